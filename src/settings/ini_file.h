@@ -1,0 +1,74 @@
+// An INI file engine with the rules of the old Windows private-profile functions: sections and
+// keys without regard to case, the first of duplicates wins, lines it does not understand kept
+// as they are. Every change is written through at once by replacing the whole file atomically,
+// and every read first picks up what another handle may have written, so two handles on one
+// path always agree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ivok {
+
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+
+    const std::string& Path() const { return FilePath; }
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue);
+    bool SectionExists(std::string_view section);
+    // Throws SettingsNameError for a name that cannot be stored and SettingsWriteError when the
+    // system refuses the write.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Never reports an error.
+    void DeleteKey(std::string_view section, std::string_view key);
+    void EraseSection(std::string_view section);
+    // Writes the file if it holds changes that have not reached the disk.
+    void UpdateFile();
+
+    // The line a value is written as, quotes added where the reader would otherwise strip
+    // blanks or quotes that belong to the value.
+    static std::string EncodeValue(std::string_view value);
+    static std::string DecodeValue(std::string_view rawValue);
+
+private:
+    enum class Kind : std::uint8_t { Other, Section, Key };
+    struct Line {
+        std::string Raw;  // bytes as in the file, line end excluded
+        std::string Text; // Windows-1252
+        std::string Eol;  // "\n", "\r\n" or "" for a last line without end
+        Kind Type = Kind::Other;
+        std::string Name;  // section name or key, trimmed
+        std::string Value; // key lines: trimmed, not yet unquoted
+    };
+    struct Stamp {
+        bool Exists = false;
+        std::uint64_t Device = 0, Inode = 0, Size = 0;
+        std::int64_t ModSec = 0, ModNsec = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    static Stamp StatFile(const std::string& path);
+    static Line ParseLine(std::string raw, std::string eol);
+    static Line MakeLine(std::string text, std::string eol);
+    void Refresh();
+    void Save();
+    void Changed(); // write through
+    // Index of the first section header with this name, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    std::size_t SectionEnd(std::size_t header) const;
+    std::size_t FindKey(std::size_t header, std::string_view key) const;
+    std::string NewLineEnd() const;
+
+    std::string FilePath;
+    std::vector<Line> Lines;
+    Stamp Loaded;
+    bool Valid = false; // Lines mirror the file as of Loaded
+    bool Dirty = false;
+};
+
+} // namespace ivok

@@ -1,0 +1,161 @@
+// The configuration store: the records that mirror SETTINGS.OCF and TSettings, which reads and
+// writes them. Texts are Windows-1252 bytes; the file itself is UTF-8 (see ini_file.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ivok {
+
+class IniFile;
+class PasswordVault;
+
+using TColor = std::uint32_t; // lowest byte red, then green, then blue
+
+using NameList = std::vector<std::string>;
+
+// Virtual-key codes of the two completion-mode keys.
+inline constexpr std::uint16_t VK_TAB = 9;
+inline constexpr std::uint16_t VK_SQUARE = 222; // the key that types "²"
+
+inline constexpr int kLookCount = 8;
+inline constexpr int kMaxButtons = 32;
+
+enum TFontStyle : std::uint8_t { fsNone = 0, fsBold = 1, fsItalic = 2 };
+
+struct _FontParam {
+    std::int32_t Size = 0;
+    TColor Color = 0;
+    std::uint8_t Style = fsNone; // fsBold | fsItalic
+
+    bool bold() const { return (Style & fsBold) != 0; }
+    bool italic() const { return (Style & fsItalic) != 0; }
+    bool operator==(const _FontParam&) const = default;
+};
+
+struct _ButtonStyle {
+    std::string Name;
+    std::string Command;
+    bool operator==(const _ButtonStyle&) const = default;
+};
+
+// Text categories, 1-based as the looks of a style.
+enum TextCategory : int {
+    tcDefault = 1,
+    tcEcho = 2,
+    tcServer = 3,
+    tcMe = 4,
+    tcEmote = 5,
+    tcOther = 6,
+    tcAboutMe = 7,
+    tcMyTalk = 8,
+};
+
+struct _StyleParam {
+    std::int32_t Count = 0; // buttons in use: Button[0] .. Button[Count-1]
+    bool Buttons = false;   // the button bar is shown
+    std::string Font;
+    TColor Background = 0;
+    TColor AwayColor = 0;
+    std::array<_FontParam, kLookCount> Looks{}; // index = category - 1
+    std::array<_ButtonStyle, kMaxButtons> Button{};
+
+    const _FontParam& look(int category) const { return Looks.at(category - 1); }
+    bool operator==(const _StyleParam&) const = default;
+};
+
+struct _ConfigParam {
+    std::string Section; // "C_" + session name
+    std::string Server;
+    std::string Port;
+    std::string Login;
+    std::string Password; // plain text in memory, protected in the file
+    std::string Style;    // "S_" + style name
+    std::string BootCmd;
+    bool operator==(const _ConfigParam&) const = default;
+};
+
+struct TRect32 {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Height = 0;
+    std::int32_t Width = 0;
+    bool operator==(const TRect32&) const = default;
+};
+
+struct _MainParam {
+    std::string KeepAliveCmd;
+    std::string DefaultConfiguration;
+    std::string WavFile;
+    std::string Title;
+    bool Autorun = false;
+    bool AskforLog = false;
+    bool LoginWin = false;
+    bool UseESC = false;
+    bool AutoLog = false;
+    bool MoveAllWin = false;
+    bool AwayWin = false;
+    bool ShowStatus = false;
+    TRect32 PositionIVOK;
+    std::int32_t KeepAliveMinutes = 0;
+    TRect32 PositionAway;
+    std::int32_t BeepMode = 0;
+    std::int32_t UDMode = 0;
+    std::uint16_t CompletionKey = 0;
+    std::uint16_t TellKey = 0;
+    // Shared by every copy of the record: created by the first ReadMainParam, refilled later.
+    std::shared_ptr<NameList> Configurations;
+    std::shared_ptr<NameList> Styles;
+};
+
+// Raised when the system refuses a write: "Unable to write to <path>".
+class SettingsWriteError;
+
+class TSettings {
+public:
+    TSettings() = default;
+    ~TSettings();
+    TSettings(const TSettings&) = default;
+    TSettings& operator=(const TSettings&) = default;
+
+    // Binds the store to <programDirectory>/SETTINGS.OCF. Every copy of this object made
+    // afterwards shares the same handle.
+    void OpenSettings(const std::string& programDirectory);
+    // Binds to an explicit file path (tests, the short-lived handle at close).
+    void OpenPath(const std::string& path);
+    bool IsOpen() const { return File != nullptr; }
+    const std::string& Path() const;
+    IniFile& File_() const;
+
+    void ReadMainParam(_MainParam& param) const;
+    void WriteMainParam(_MainParam param) const;
+
+    void ReadConfigParam(_ConfigParam& param, const std::string& section) const;
+    void WriteConfigParam(const std::string& section, _ConfigParam param) const;
+    void EraseConfigParam(const std::string& section) const;
+
+    void ReadStyleParam(_StyleParam& param, const std::string& section) const;
+    void WriteStyleParam(const std::string& section, _StyleParam param) const;
+    void WriteButtonStyles(const std::string& section, _StyleParam param) const;
+    void EraseStyleParam(const std::string& section) const;
+
+    // Writes the two window rectangles ("%d,%d,%d,%d": left, top, width, height).
+    void WritePositions(const TRect32& main, const TRect32& away) const;
+
+    static void ParseFontParam(const std::string& text, _FontParam& look);
+    static std::string FormatFontParam(const _FontParam& look);
+    static void ParseButtonStyle(const std::string& text, _ButtonStyle& button);
+
+private:
+    std::shared_ptr<IniFile> File;
+    std::shared_ptr<PasswordVault> Vault;
+};
+
+inline constexpr const char* kDefaultServer = "localhost";
+inline constexpr const char* kDefaultStyle = "S_Default";
+inline constexpr const char* kSettingsFileName = "SETTINGS.OCF";
+
+} // namespace ivok

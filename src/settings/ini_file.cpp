@@ -235,9 +235,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     const std::size_t k = FindKey(header, key);
     if (k != npos) {
-        if (Lines[k].Text == text)
+        // The key keeps the spelling it has in the file.
+        const std::string replaced = Lines[k].Name + "=" + EncodeValue(value);
+        if (Lines[k].Text == replaced)
             return UpdateFile();
-        Lines[k] = MakeLine(text, Lines[k].Eol.empty() ? NewLineEnd() : Lines[k].Eol);
+        Lines[k] = MakeLine(replaced, Lines[k].Eol.empty() ? NewLineEnd() : Lines[k].Eol);
         Changed();
         return;
     }

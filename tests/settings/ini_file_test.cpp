@@ -1,0 +1,179 @@
+#include "ini_file.h"
+#include "settings_error.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ivok {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    test::TempDir Tmp;
+    std::string PathOf() const { return Tmp.File("SETTINGS.OCF"); }
+    IniFile Open(const std::string& content) {
+        Tmp.Write("SETTINGS.OCF", content);
+        return IniFile(PathOf());
+    }
+    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
+};
+
+TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain", "[Main]\nkey=value\n", "Main", "key", "value"},
+        {"section case", "[MAIN]\nkey=value\n", "main", "key", "value"},
+        {"key case", "[Main]\nKeY=value\n", "Main", "kEy", "value"},
+        {"missing key", "[Main]\nother=1\n", "Main", "key", "DEF"},
+        {"missing section", "[Other]\nkey=1\n", "Main", "key", "DEF"},
+        {"empty value is not the default", "[Main]\nkey=\n", "Main", "key", ""},
+        {"blanks around", "[ Main ]\n  key  =  a b  \n", "Main", "key", "a b"},
+        {"double quotes", "[Main]\nkey=\" a \"\n", "Main", "key", " a "},
+        {"single quotes", "[Main]\nkey='x'\n", "Main", "key", "x"},
+        {"mixed quotes kept", "[Main]\nkey='x\"\n", "Main", "key", "'x\""},
+        {"one quote kept", "[Main]\nkey=\"\n", "Main", "key", "\""},
+        {"inner quotes kept", "[Main]\nkey=a\"b\"\n", "Main", "key", "a\"b\""},
+        {"value with =", "[Main]\nkey=a=b\n", "Main", "key", "a=b"},
+        {"first duplicate section", "[Main]\nkey=1\n[main]\nkey=2\n", "Main", "key", "1"},
+        {"first duplicate key", "[Main]\nkey=1\nKEY=2\n", "Main", "key", "1"},
+        {"key only in second duplicate section", "[Main]\na=1\n[Main]\nkey=2\n", "Main", "key",
+         "DEF"},
+        {"key before any section", "key=1\n[Main]\n", "Main", "key", "DEF"},
+        {"CR LF", "[Main]\r\nkey=value\r\n", "Main", "key", "value"},
+        {"no final line end", "[Main]\nkey=value", "Main", "key", "value"},
+        {"comment is no key", "[Main]\n;key=1\n", "Main", "key", "DEF"},
+        {"empty section name never exists", "[]\nkey=1\n", "", "key", "DEF"},
+        {"Windows-1252 line", "[Main]\nkey=\xE9t\xE9\n", "Main", "key", "\xE9t\xE9"},
+        {"UTF-8 line", "[Main]\nkey=\xC3\xA9t\xC3\xA9\n", "Main", "key", "\xE9t\xE9"},
+        {"NUL inside a value", std::string("[Main]\nkey=a\0b\n", 15), "Main", "key",
+         std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        IniFile f = Open(c.file);
+        EXPECT_EQ(f.ReadString(c.section, c.key, "DEF"), c.expected) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, WritingKeepsTheRestOfTheFile) {
+    struct Case {
+        const char* what;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+        const char* readBack = nullptr;
+    };
+    const Case cases[] = {
+        {"new file", "", "Main", "a", "1", "[Main]\na=1\n"},
+        {"replace in place, spelling kept", "[Main]\na=1\nb=2\n", "main", "A", "9",
+         "[Main]\na=9\nb=2\n"},
+        {"add at the end of its section", "[Main]\na=1\n\n[Other]\nx=1\n", "Main", "b", "2",
+         "[Main]\na=1\nb=2\n\n[Other]\nx=1\n"},
+        {"add a missing section at the end", "; top\n[Main]\na=1\n", "New", "k", "v",
+         "; top\n[Main]\na=1\n[New]\nk=v\n"},
+        {"unknown lines survive", "garbage\n[Main]\n; comment\nno equals\n\na=1\n", "Main", "a",
+         "2", "garbage\n[Main]\n; comment\nno equals\n\na=2\n"},
+        {"first duplicate replaced", "[Main]\na=1\na=2\n", "Main", "a", "3",
+         "[Main]\na=3\na=2\n"},
+        {"CR LF kept", "[Main]\r\na=1\r\n", "Main", "b", "2", "[Main]\r\na=1\r\nb=2\r\n"},
+        {"no final line end", "[Main]\na=1", "Main", "b", "2", "[Main]\na=1\nb=2\n"},
+        {"line breaks in a value become blanks", "", "S", "k", "a\r\nb", "[S]\nk=a  b\n", "a  b"},
+        {"outer blanks are quoted", "", "S", "k", " a ", "[S]\nk=\" a \"\n"},
+        {"quoted value is quoted again", "", "S", "k", "'x'", "[S]\nk=\"'x'\"\n"},
+        {"Windows-1252 written as UTF-8", "", "S", "k", "\xE9", "[S]\nk=\xC3\xA9\n"},
+        {"Windows-1252 line kept as it was", "[S]\nold=\xE9\n", "S", "k", "1",
+         "[S]\nold=\xE9\nk=1\n"},
+    };
+    for (const Case& c : cases) {
+        IniFile f = Open(c.before);
+        f.WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(Content(), c.after) << c.what;
+        const std::string readBack = c.readBack ? c.readBack : c.value;
+        EXPECT_EQ(IniFile(PathOf()).ReadString(c.section, c.key, "DEF"), readBack) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, DeleteKeyAndEraseSectionActOnTheFirst) {
+    IniFile f = Open("[A]\nk=1\nk=2\nz=3\n[B]\nk=1\n[A]\nk=4\n");
+    f.DeleteKey("a", "K");
+    EXPECT_EQ(Content(), "[A]\nk=2\nz=3\n[B]\nk=1\n[A]\nk=4\n");
+    f.EraseSection("A");
+    EXPECT_EQ(Content(), "[B]\nk=1\n[A]\nk=4\n");
+    f.DeleteKey("Missing", "k");
+    f.EraseSection("Missing");
+    EXPECT_EQ(Content(), "[B]\nk=1\n[A]\nk=4\n");
+}
+
+TEST_F(IniFileTest, TwoHandlesOnOnePathAgree) {
+    IniFile a = Open("[Main]\nx=1\n");
+    IniFile b(PathOf());
+    EXPECT_EQ(b.ReadString("Main", "x", ""), "1");
+    a.WriteString("Main", "x", "2");
+    EXPECT_EQ(b.ReadString("Main", "x", ""), "2");
+    b.WriteString("Main", "y", "3");
+    EXPECT_EQ(a.ReadString("Main", "y", ""), "3");
+    a.WriteString("Main", "z", "4");
+    EXPECT_EQ(Content(), "[Main]\nx=2\ny=3\nz=4\n");
+}
+
+TEST_F(IniFileTest, BadNamesAreRefusedAndTheFileIsUntouched) {
+    IniFile f = Open("[Main]\na=1\n");
+    const std::pair<const char*, const char*> bad[] = {
+        {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"},
+        {"", "k"},      {"Main", " "},   {"Main", "[k"}, {"Main", ";k"},
+    };
+    for (const auto& [section, key] : bad)
+        EXPECT_THROW(f.WriteString(section, key, "v"), SettingsNameError) << section << key;
+    EXPECT_EQ(Content(), "[Main]\na=1\n");
+}
+
+TEST_F(IniFileTest, RefusedWriteRaisesUnableToWrite) {
+    const std::string path = Tmp.File("missing-dir/SETTINGS.OCF");
+    IniFile f(path);
+    try {
+        f.WriteString("Main", "a", "1");
+        FAIL() << "no error";
+    } catch (const SettingsWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    EXPECT_EQ(f.ReadString("Main", "a", "DEF"), "DEF");
+    // No temporary file is left behind by a refused write.
+    IniFile ok = Open("[Main]\n");
+    ok.WriteString("Main", "a", "1");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(IniFileTest, BadFilesLoadWithoutCrashing) {
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    const std::string files[] = {
+        garbage,
+        std::string(1 << 20, 'x') + "\n[Main]\nkey=v\n",
+        "[Main]\nkey=" + std::string(1 << 20, 'v') + "\n",
+        std::string("\0\0[Main]\0\nkey=v\n", 16),
+        "[Main\nkey=v\n",
+        "\n\n\n",
+    };
+    for (const std::string& content : files) {
+        IniFile f = Open(content);
+        (void)f.ReadString("Main", "key", "DEF");
+        f.WriteString("Main", "written", "yes");
+        EXPECT_EQ(IniFile(PathOf()).ReadString("Main", "written", ""), "yes");
+    }
+}
+
+} // namespace
+} // namespace ivok

@@ -1,0 +1,166 @@
+#include "settings.h"
+#include "settings_error.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ivok {
+namespace {
+
+class MainParamTest : public ::testing::Test {
+protected:
+    test::TempDir Tmp;
+    TSettings Store;
+    void SetUp() override { Store.OpenSettings(Tmp.Path()); }
+    void WriteFile(const std::string& content) { Tmp.Write("SETTINGS.OCF", content); }
+    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
+};
+
+TEST_F(MainParamTest, NewRecordIsAllZero) {
+    const _MainParam p;
+    EXPECT_TRUE(p.KeepAliveCmd.empty() && p.DefaultConfiguration.empty() && p.Title.empty());
+    EXPECT_FALSE(p.Autorun || p.LoginWin || p.UseESC || p.ShowStatus);
+    EXPECT_EQ(p.PositionIVOK, TRect32{});
+    EXPECT_EQ(p.CompletionKey, 0);
+    EXPECT_EQ(p.Configurations, nullptr);
+}
+
+TEST_F(MainParamTest, DefaultsWithoutAFile) {
+    _MainParam p;
+    Store.ReadMainParam(p);
+    EXPECT_EQ(p.PositionIVOK, (TRect32{50, 50, 257, 650}));
+    EXPECT_EQ(p.PositionAway, (TRect32{50, 308, 77, 838}));
+    EXPECT_TRUE(p.Autorun);
+    EXPECT_TRUE(p.LoginWin);
+    EXPECT_TRUE(p.UseESC);
+    EXPECT_FALSE(p.MoveAllWin || p.AwayWin || p.ShowStatus || p.AskforLog || p.AutoLog);
+    EXPECT_EQ(p.WavFile, "");
+    EXPECT_EQ(p.Title, "");
+    EXPECT_EQ(p.KeepAliveMinutes, 0);
+    EXPECT_EQ(p.KeepAliveCmd, "\\n");
+    EXPECT_EQ(p.CompletionKey, VK_SQUARE);
+    EXPECT_EQ(p.TellKey, VK_TAB);
+    EXPECT_EQ(p.BeepMode, 1);
+    EXPECT_EQ(p.UDMode, 1);
+    EXPECT_EQ(p.DefaultConfiguration, "");
+    EXPECT_EQ(*p.Configurations, NameList{""});
+    EXPECT_EQ(*p.Styles, NameList{""});
+    EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF")));
+}
+
+TEST_F(MainParamTest, WriteOrderAndForms) {
+    _MainParam p;
+    Store.ReadMainParam(p);
+    p.DefaultConfiguration = "C_Home";
+    p.Autorun = false;
+    p.AutoLog = true;
+    p.ShowStatus = true;
+    p.KeepAliveMinutes = 10;
+    p.KeepAliveCmd = "";
+    p.WavFile = "/snd/ding.wav";
+    p.CompletionKey = VK_TAB;
+    p.TellKey = VK_SQUARE;
+    p.BeepMode = 2;
+    p.UDMode = 2;
+    *p.Configurations = {"C_Home", "", "C_Work"};
+    *p.Styles = {"S_Default"};
+    p.Title = "never written";
+    Store.WriteMainParam(p);
+    EXPECT_EQ(Content(), "[Main]\n"
+                         "DefaultConfiguration=C_Home\n"
+                         "Autorun=no\n"
+                         "AskforLog=no\n"
+                         "AutoLog=yes\n"
+                         "UseESC=yes\n"
+                         "LoginWin=yes\n"
+                         "MoveAllWin=no\n"
+                         "AwayWin=no\n"
+                         "ShowStatus=yes\n"
+                         "KeepAlive=10,\n"
+                         "WavFile=/snd/ding.wav\n"
+                         "CompletionMode=2\n"
+                         "BeepMode=2\n"
+                         "UDMode=2\n"
+                         "AllConfigurations=C_Home,,C_Work\n"
+                         "AllStyles=S_Default\n");
+
+    _MainParam back;
+    Store.ReadMainParam(back);
+    EXPECT_EQ(back.CompletionKey, VK_TAB);
+    EXPECT_EQ(back.TellKey, VK_SQUARE);
+    EXPECT_EQ(back.BeepMode, 2);
+    EXPECT_EQ(back.KeepAliveMinutes, 10);
+    EXPECT_EQ(back.KeepAliveCmd, "");
+    EXPECT_EQ(*back.Configurations, (NameList{"C_Home", "", "C_Work"}));
+}
+
+TEST_F(MainParamTest, ReadRules) {
+    WriteFile("[main]\n"
+              "autorun=\n"
+              "LoginWin=YES\n"
+              "BeepMode=2\n"
+              "UDMode=x\n"
+              "CompletionMode=1 \n"
+              "KeepAlive=5, say hi\n"
+              "PositionIVOK=1,2\n"
+              "Title=My chat\n");
+    _MainParam p;
+    Store.ReadMainParam(p);
+    EXPECT_FALSE(p.Autorun); // present and empty is not the default
+    EXPECT_TRUE(p.LoginWin);
+    EXPECT_EQ(p.BeepMode, 1); // no sound file
+    EXPECT_EQ(p.UDMode, 2);
+    EXPECT_EQ(p.CompletionKey, VK_SQUARE);
+    EXPECT_EQ(p.KeepAliveMinutes, 5);
+    EXPECT_EQ(p.KeepAliveCmd, "say hi");
+    EXPECT_EQ(p.PositionIVOK, (TRect32{1, 2, 0, 0})); // a new record keeps zeros
+    EXPECT_EQ(p.Title, "My chat");
+
+    // A beep mode without a sound file is written back as 1.
+    Store.WriteMainParam(p);
+    _MainParam back;
+    Store.ReadMainParam(back);
+    EXPECT_EQ(back.BeepMode, 1);
+    EXPECT_NE(Content().find("BeepMode=1\n"), std::string::npos);
+}
+
+TEST_F(MainParamTest, CopiesShareTheListsAndRereadsKeepThem) {
+    WriteFile("[Main]\nAllConfigurations=C_a,C_b\n");
+    _MainParam current;
+    Store.ReadMainParam(current);
+    const auto lists = current.Configurations;
+    _MainParam handOver = current;
+    handOver.Configurations->push_back("C_new");
+    EXPECT_EQ(current.Configurations->back(), "C_new");
+    Store.ReadMainParam(current);
+    EXPECT_EQ(current.Configurations, lists);
+    EXPECT_EQ(*handOver.Configurations, (NameList{"C_a", "C_b"}));
+}
+
+TEST_F(MainParamTest, PositionsThroughASecondHandle) {
+    _MainParam p;
+    Store.ReadMainParam(p);
+    TSettings shortLived;
+    shortLived.OpenSettings(Tmp.Path());
+    shortLived.WritePositions({10, 20, 200, 300}, {1, 2, 3, 4});
+    Store.WriteMainParam(p);
+    _MainParam back;
+    Store.ReadMainParam(back);
+    EXPECT_EQ(back.PositionIVOK, (TRect32{10, 20, 200, 300}));
+    EXPECT_EQ(back.PositionAway, (TRect32{1, 2, 3, 4}));
+    EXPECT_EQ(Content().rfind("[Main]\nPositionIVOK=10,20,300,200\nPositionAway=1,2,4,3\n", 0),
+              0u);
+}
+
+TEST_F(MainParamTest, RefusedWriteStopsAtTheFirstKey) {
+    TSettings lost;
+    lost.OpenSettings(Tmp.File("no/such/dir"));
+    _MainParam p;
+    lost.ReadMainParam(p);
+    EXPECT_THROW(lost.WriteMainParam(p), SettingsWriteError);
+}
+
+} // namespace
+} // namespace ivok

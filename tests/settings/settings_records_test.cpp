@@ -1,0 +1,188 @@
+#include "password_vault.h"
+#include "settings.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ivok {
+namespace {
+
+class RecordsTest : public ::testing::Test {
+protected:
+    test::TempDir Tmp;
+    TSettings Store;
+    void SetUp() override { Store.OpenSettings(Tmp.Path()); }
+    void WriteFile(const std::string& content) { Tmp.Write("SETTINGS.OCF", content); }
+    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
+};
+
+TEST_F(RecordsTest, MissingSessionGivesDefaultsAndKeepsItsName) {
+    _ConfigParam c{"x", "x", "x", "x", "x", "x", "x"};
+    Store.ReadConfigParam(c, "C_Nowhere");
+    EXPECT_EQ(c, (_ConfigParam{"C_Nowhere", "localhost", "4000", "", "", "S_Default", ""}));
+    Store.ReadConfigParam(c, "");
+    EXPECT_EQ(c.Section, "");
+    EXPECT_EQ(c.Port, "4000");
+}
+
+TEST_F(RecordsTest, SessionRoundTripWithAProtectedPassword) {
+    const _ConfigParam c{"ignored", "chat.example", "", "bob", "s3cret, \"x\"", "S_Plain \t",
+                         "join here\\nsay hi $LOGIN  "};
+    Store.WriteConfigParam("C_Home", c);
+    const std::string file = Content();
+    EXPECT_EQ(file.find("s3cret"), std::string::npos);
+    EXPECT_NE(file.find("[C_Home]\nServer=chat.example\nPort=\nLogin=bob\nPassword=ivok-sb1:"),
+              std::string::npos);
+    EXPECT_NE(file.find("\nStyle=S_Plain\nBootCmd=join here\\nsay hi $LOGIN\n"),
+              std::string::npos);
+
+    _ConfigParam back;
+    Store.ReadConfigParam(back, "c_home");
+    EXPECT_EQ(back, (_ConfigParam{"c_home", "chat.example", "", "bob", "s3cret, \"x\"",
+                                  "S_Plain", "join here\\nsay hi $LOGIN"}));
+}
+
+TEST_F(RecordsTest, PasswordValues) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"clear text is accepted", "plain", "plain"},
+        {"empty", "", ""},
+        {"damaged", "ivok-sb1:AAAA", ""},
+        {"not base64", "ivok-sb1:!!!", ""},
+        {"prefix alone", "ivok-sb1:", ""},
+    };
+    for (const Case& c : cases) {
+        WriteFile("[C_a]\nPassword=" + c.stored + "\n");
+        _ConfigParam p;
+        Store.ReadConfigParam(p, "C_a");
+        EXPECT_EQ(p.Password, c.expected) << c.what;
+    }
+}
+
+TEST_F(RecordsTest, ClearPasswordIsProtectedAtTheNextSave) {
+    WriteFile("[C_a]\nLogin=bob\nPassword=plain\n");
+    _ConfigParam p;
+    Store.ReadConfigParam(p, "C_a");
+    Store.WriteConfigParam("C_a", p);
+    EXPECT_EQ(Content().find("plain"), std::string::npos);
+    _ConfigParam back;
+    Store.ReadConfigParam(back, "C_a");
+    EXPECT_EQ(back.Password, "plain");
+}
+
+TEST_F(RecordsTest, ChangedKeyMakesThePasswordEmpty) {
+    Store.WriteConfigParam("C_a", _ConfigParam{"", "h", "1", "bob", "pw", "S_x", ""});
+    std::filesystem::remove(PasswordVault::DefaultKeyPath());
+    _ConfigParam p;
+    Store.ReadConfigParam(p, "C_a");
+    EXPECT_EQ(p.Password, "");
+    // Saving again makes a new key; the new value opens with it.
+    p.Password = "new";
+    Store.WriteConfigParam("C_a", p);
+    Store.ReadConfigParam(p, "C_a");
+    EXPECT_EQ(p.Password, "new");
+}
+
+TEST_F(RecordsTest, StyleDefaults) {
+    _StyleParam s;
+    s.AwayColor = 0xC0C0C0;
+    Store.ReadStyleParam(s, "S_None");
+    EXPECT_EQ(s.Font, "Terminal");
+    EXPECT_EQ(s.Background, 0xEEFFEEu);
+    EXPECT_EQ(s.AwayColor, 0xC0C0C0u); // one colour leaves the away colour
+    EXPECT_FALSE(s.Buttons);
+    EXPECT_EQ(s.Count, 0);
+    const TColor colours[] = {0x0, 0x880000, 0xFF0000, 0x0000FF,
+                              0xBB5500, 0x009900, 0x0000FF, 0x009900};
+    for (int i = 0; i < kLookCount; ++i) {
+        EXPECT_EQ(s.Looks[i], (_FontParam{8, colours[i], fsNone})) << i;
+    }
+}
+
+TEST_F(RecordsTest, StyleRoundTripAndWriteOrder) {
+    _StyleParam s;
+    Store.ReadStyleParam(s, "S_x");
+    s.Font = "Courier New";
+    s.Background = 0xEEFFEE;
+    s.AwayColor = 0xc0c0c0;
+    s.Looks[tcEcho - 1] = {12, 0xFF, fsBold | fsItalic};
+    Store.WriteStyleParam("S_Plain", s);
+    EXPECT_EQ(Content(), "[S_Plain]\n"
+                         "Font=Courier New\n"
+                         "Background=0xEEFFEE,0xC0C0C0\n"
+                         "Default=0x0,8,n\n"
+                         "Echo=0xff,12,ib\n"
+                         "Server=0xff0000,8,n\n"
+                         "Me=0xff,8,n\n"
+                         "Emote=0xbb5500,8,n\n"
+                         "Other=0x9900,8,n\n"
+                         "AboutMe=0xff,8,n\n"
+                         "MyTalk=0x9900,8,n\n");
+    _StyleParam back;
+    Store.ReadStyleParam(back, "S_Plain");
+    EXPECT_EQ(back, s);
+}
+
+TEST_F(RecordsTest, ButtonsReplaceTheOldOnesWithoutGaps) {
+    WriteFile("[S_a]\nFont=Arial\nButton1=a,1\nButton2=b,2\nButton3=c,3\nButton4=d,4\n"
+              "Button5=e,5\nOther=0x1,2,b\n");
+    _StyleParam s;
+    Store.ReadStyleParam(s, "S_a");
+    EXPECT_EQ(s.Count, 5);
+    s.Count = 2;
+    s.Buttons = true;
+    s.Button[1] = {"Hi", "say hello, all"};
+    Store.WriteButtonStyles("S_a", s);
+    EXPECT_EQ(Content(), "[S_a]\nFont=Arial\nOther=0x1,2,b\nButtons=yes\nButton1=a,1\n"
+                         "Button2=Hi,say hello, all\n");
+    _StyleParam back;
+    Store.ReadStyleParam(back, "S_a");
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_TRUE(back.Buttons);
+    EXPECT_EQ(back.Button[1], (_ButtonStyle{"Hi", "say hello, all"}));
+}
+
+TEST_F(RecordsTest, HandEditedGapsAreClosed) {
+    WriteFile("[S_a]\nButton1=a,1\nButton3=Ping,ping $LOGIN\nButton4=\nButton32=last\n");
+    _StyleParam s;
+    Store.ReadStyleParam(s, "S_a");
+    ASSERT_EQ(s.Count, 3);
+    EXPECT_EQ(s.Button[0], (_ButtonStyle{"a", "1"}));
+    EXPECT_EQ(s.Button[1], (_ButtonStyle{"Ping", "ping $LOGIN"}));
+    EXPECT_EQ(s.Button[2], (_ButtonStyle{"", "last"}));
+}
+
+TEST_F(RecordsTest, EraseRemovesOnlyThatSection) {
+    Store.WriteConfigParam("C_a", _ConfigParam{});
+    Store.WriteStyleParam("S_a", _StyleParam{});
+    Store.EraseConfigParam("C_A");
+    EXPECT_EQ(Content().find("[C_a]"), std::string::npos);
+    EXPECT_EQ(Content().rfind("[S_a]\n", 0), 0u);
+    Store.EraseStyleParam("s_a");
+    EXPECT_EQ(Content(), "");
+}
+
+TEST_F(RecordsTest, LegacyWindowsFileLoads) {
+    // As the old program wrote it: Windows-1252 text and CR LF line ends.
+    WriteFile("[C_Caf\xE9]\r\nLogin=Ren\xE9\r\nPassword=mot\r\nStyle=S_Vert\r\n");
+    _ConfigParam c;
+    Store.ReadConfigParam(c, "C_Caf\xE9");
+    EXPECT_EQ(c.Login, "Ren\xE9");
+    c.Login = "Ren\xE9" "e";
+    Store.WriteConfigParam("C_Caf\xE9", c);
+    const std::string file = Content();
+    // The changed line is written in UTF-8; the header, untouched, stays as it was.
+    EXPECT_EQ(file.rfind("[C_Caf\xE9]\r\nLogin=Ren\xC3\xA9" "e\r\n", 0), 0u);
+    Store.ReadConfigParam(c, "C_Caf\xE9");
+    EXPECT_EQ(c.Login, "Ren\xE9" "e");
+    EXPECT_EQ(c.Password, "mot");
+}
+
+} // namespace
+} // namespace ivok

@@ -1,0 +1,45 @@
+// A private temporary folder for one test, removed afterwards; XDG_CONFIG_HOME points into it
+// so the password key never touches the real configuration folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ivok::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ivok-test-XXXXXX").string();
+        Dir = ::mkdtemp(pattern.data());
+        ::setenv("XDG_CONFIG_HOME", (std::filesystem::path(Dir) / "config").c_str(), 1);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return Dir; }
+    std::string File(const std::string& name) const { return Dir + "/" + name; }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(File(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::string Dir;
+};
+
+} // namespace ivok::test

@@ -54,7 +54,9 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 
 PasswordVault::PasswordVault() : PasswordVault(DefaultKeyPath()) {}
 
-PasswordVault::PasswordVault(std::string keyPath) : KeyFile(std::move(keyPath)) { InitSodium(); }
+PasswordVault::PasswordVault(std::string keyPath) : KeyFile(std::move(keyPath)) {
+    InitSodium();
+}
 
 std::string PasswordVault::DefaultKeyPath() {
     std::string base;

@@ -15,13 +15,15 @@ namespace {
 
 constexpr const char* kMain = "Main";
 
-constexpr std::array<const char*, kLookCount> kLookKeys = {
-    "Default", "Echo", "Server", "Me", "Emote", "Other", "AboutMe", "MyTalk"};
+constexpr std::array<const char*, kLookCount> kLookKeys = {"Default", "Echo",  "Server",  "Me",
+                                                           "Emote",   "Other", "AboutMe", "MyTalk"};
 constexpr std::array<const char*, kLookCount> kLookDefaults = {
     "0x0,8,n",      "0x880000,8,n", "0xFF0000,8,n", "0x0000FF,8,n",
     "0xBB5500,8,n", "0x009900,8,n", "0x0000FF,8,n", "0x009900,8,n"};
 
-std::string ButtonKey(int n) { return "Button" + std::to_string(n); }
+std::string ButtonKey(int n) {
+    return "Button" + std::to_string(n);
+}
 
 // "Style" and "BootCmd" are stored without trailing blanks and control characters.
 std::string TrimRight(std::string text) {
@@ -52,7 +54,9 @@ IniFile& TSettings::File_() const {
     return *File;
 }
 
-const std::string& TSettings::Path() const { return File_().Path(); }
+const std::string& TSettings::Path() const {
+    return File_().Path();
+}
 
 void TSettings::ReadMainParam(_MainParam& p) const {
     IniFile& f = File_();
@@ -189,11 +193,13 @@ void TSettings::ParseFontParam(const std::string& text, _FontParam& look) {
     look.Style = fsNone;
     forms::ParseColour(text, look.Color);
     const std::size_t comma = text.find(',');
-    const std::string_view rest =
-        comma == std::string::npos ? std::string_view(text) : std::string_view(text).substr(comma + 1);
+    const std::string_view rest = comma == std::string::npos
+                                      ? std::string_view(text)
+                                      : std::string_view(text).substr(comma + 1);
     look.Size = forms::LeadingInt(rest);
     const std::size_t comma2 = rest.find(',');
-    const std::string_view flags = comma2 == std::string_view::npos ? rest : rest.substr(comma2 + 1);
+    const std::string_view flags =
+        comma2 == std::string_view::npos ? rest : rest.substr(comma2 + 1);
     if (flags == "ib" || flags == "bi")
         look.Style = fsBold | fsItalic;
     else if (flags == "i")

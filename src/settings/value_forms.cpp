@@ -7,7 +7,9 @@ namespace ivok::forms {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -57,7 +59,9 @@ bool ParseFlag(std::string_view text) {
            (text[2] == 's' || text[2] == 'S');
 }
 
-const char* FormatFlag(bool value) { return value ? "yes" : "no"; }
+const char* FormatFlag(bool value) {
+    return value ? "yes" : "no";
+}
 
 std::int32_t LeadingInt(std::string_view text) {
     std::size_t pos = 0;

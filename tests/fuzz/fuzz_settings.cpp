@@ -4,30 +4,43 @@
 #include "settings.h"
 #include "settings_error.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-std::string Folder() {
-    static const std::string dir = [] {
+const std::string& Folder() {
+    // Never destroyed: the clean-up at exit still needs it.
+    static const std::string& dir = *new std::string([] {
         // Memory-backed when available: every write is synced to disk.
-        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ivok-fuzz-XXXXXX"
-                                                             : "/tmp/ivok-fuzz-XXXXXX";
+        std::string pattern =
+            ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ivok-fuzz-XXXXXX" : "/tmp/ivok-fuzz-XXXXXX";
         std::string d = ::mkdtemp(pattern.data());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         if (!std::getenv("XDG_CONFIG_HOME"))
             ::setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
         return d;
-    }();
+    }());
     return dir;
 }
 
-void Check(bool ok) {
-    if (!ok)
-        std::abort();
+void Fail(const char* what, int line) {
+    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
+    std::abort();
 }
+
+#define Check(ok)                                                                                  \
+    do {                                                                                           \
+        if (!(ok))                                                                                 \
+            Fail(#ok, __LINE__);                                                                   \
+    } while (false)
 
 } // namespace
 
@@ -48,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check((main.CompletionKey == VK_TAB) != (main.TellKey == VK_TAB));
 
     // The sessions and styles the file names, and one taken from the input itself.
-    std::string section = size > 0 ? std::string(reinterpret_cast<const char*>(data),
-                                                 std::min<std::size_t>(size, 12))
-                                   : std::string("C_x");
+    std::string section =
+        size > 0 ? std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 12))
+                 : std::string("C_x");
     std::vector<std::string> sections = *main.Configurations;
     sections.push_back(main.DefaultConfiguration);
     sections.push_back(section);
@@ -65,15 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         _StyleParam style;
         store.ReadStyleParam(style, name);
         Check(style.Count >= 0 && style.Count <= kMaxButtons);
+        // Written to sections of their own: a session and a style share key names.
+        const std::string configOut = "C" + name;
+        const std::string styleOut = "S" + name;
         try {
-            store.WriteConfigParam(name, config);
-            store.WriteStyleParam(name, style);
-            store.WriteButtonStyles(name, style);
+            store.WriteConfigParam(configOut, config);
+            store.WriteStyleParam(styleOut, style);
+            store.WriteButtonStyles(styleOut, style);
         } catch (const SettingsNameError&) {
             continue; // a name the file cannot hold is refused, never written
         }
         _ConfigParam config2;
-        store.ReadConfigParam(config2, name);
+        store.ReadConfigParam(config2, configOut);
         // Line breaks are stored as blanks; Style and BootCmd lose trailing blanks.
         auto flat = [](std::string s) {
             for (char& c : s)
@@ -85,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(config2.Login == flat(config.Login));
         Check(config2.Password == config.Password);
         _StyleParam style2;
-        store.ReadStyleParam(style2, name);
+        store.ReadStyleParam(style2, styleOut);
         Check(style2.Looks == style.Looks);
         Check(style2.Background == style.Background);
         Check(style2.Count == style.Count);

@@ -20,11 +20,10 @@ TEST(Cp1252, KnownCharacters) {
         std::string utf8;
     };
     const Case cases[] = {
-        {"abc", "abc"},
-        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},      // été
-        {"\x80", "\xE2\x82\xAC"},                // euro sign
-        {"\xB2", "\xC2\xB2"},                    // ²
-        {"\x9C", "\xC5\x93"},                    // oe ligature
+        {"abc", "abc"},           {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"}, // été
+        {"\x80", "\xE2\x82\xAC"},                                     // euro sign
+        {"\xB2", "\xC2\xB2"},                                         // ²
+        {"\x9C", "\xC5\x93"},                                         // oe ligature
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
@@ -37,10 +36,10 @@ TEST(Cp1252, Utf8OutsideTheCodePageBecomesQuestionMark) {
 }
 
 TEST(Cp1252, InvalidUtf8IsRecognised) {
-    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));      // Windows-1252 text
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));       // overlong
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));   // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));       // cut short
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));    // Windows-1252 text
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));     // cut short
     EXPECT_TRUE(IsValidUtf8(std::string("a\0b", 3)));
 }
 

@@ -82,8 +82,7 @@ TEST_F(IniFileTest, WritingKeepsTheRestOfTheFile) {
          "; top\n[Main]\na=1\n[New]\nk=v\n"},
         {"unknown lines survive", "garbage\n[Main]\n; comment\nno equals\n\na=1\n", "Main", "a",
          "2", "garbage\n[Main]\n; comment\nno equals\n\na=2\n"},
-        {"first duplicate replaced", "[Main]\na=1\na=2\n", "Main", "a", "3",
-         "[Main]\na=3\na=2\n"},
+        {"first duplicate replaced", "[Main]\na=1\na=2\n", "Main", "a", "3", "[Main]\na=3\na=2\n"},
         {"CR LF kept", "[Main]\r\na=1\r\n", "Main", "b", "2", "[Main]\r\na=1\r\nb=2\r\n"},
         {"no final line end", "[Main]\na=1", "Main", "b", "2", "[Main]\na=1\nb=2\n"},
         {"line breaks in a value become blanks", "", "S", "k", "a\r\nb", "[S]\nk=a  b\n", "a  b"},
@@ -129,7 +128,7 @@ TEST_F(IniFileTest, BadNamesAreRefusedAndTheFileIsUntouched) {
     IniFile f = Open("[Main]\na=1\n");
     const std::pair<const char*, const char*> bad[] = {
         {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"},
-        {"", "k"},      {"Main", " "},   {"Main", "[k"}, {"Main", ";k"},
+        {"", "k"},      {"Main", " "},   {"Main", "[k"},  {"Main", ";k"},
     };
     for (const auto& [section, key] : bad)
         EXPECT_THROW(f.WriteString(section, key, "v"), SettingsNameError) << section << key;

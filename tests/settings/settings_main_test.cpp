@@ -150,8 +150,7 @@ TEST_F(MainParamTest, PositionsThroughASecondHandle) {
     Store.ReadMainParam(back);
     EXPECT_EQ(back.PositionIVOK, (TRect32{10, 20, 200, 300}));
     EXPECT_EQ(back.PositionAway, (TRect32{1, 2, 3, 4}));
-    EXPECT_EQ(Content().rfind("[Main]\nPositionIVOK=10,20,300,200\nPositionAway=1,2,4,3\n", 0),
-              0u);
+    EXPECT_EQ(Content().rfind("[Main]\nPositionIVOK=10,20,300,200\nPositionAway=1,2,4,3\n", 0), 0u);
 }
 
 TEST_F(MainParamTest, RefusedWriteStopsAtTheFirstKey) {

@@ -28,20 +28,24 @@ TEST_F(RecordsTest, MissingSessionGivesDefaultsAndKeepsItsName) {
 }
 
 TEST_F(RecordsTest, SessionRoundTripWithAProtectedPassword) {
-    const _ConfigParam c{"ignored", "chat.example", "", "bob", "s3cret, \"x\"", "S_Plain \t",
+    const _ConfigParam c{"ignored",
+                         "chat.example",
+                         "",
+                         "bob",
+                         "s3cret, \"x\"",
+                         "S_Plain \t",
                          "join here\\nsay hi $LOGIN  "};
     Store.WriteConfigParam("C_Home", c);
     const std::string file = Content();
     EXPECT_EQ(file.find("s3cret"), std::string::npos);
     EXPECT_NE(file.find("[C_Home]\nServer=chat.example\nPort=\nLogin=bob\nPassword=ivok-sb1:"),
               std::string::npos);
-    EXPECT_NE(file.find("\nStyle=S_Plain\nBootCmd=join here\\nsay hi $LOGIN\n"),
-              std::string::npos);
+    EXPECT_NE(file.find("\nStyle=S_Plain\nBootCmd=join here\\nsay hi $LOGIN\n"), std::string::npos);
 
     _ConfigParam back;
     Store.ReadConfigParam(back, "c_home");
-    EXPECT_EQ(back, (_ConfigParam{"c_home", "chat.example", "", "bob", "s3cret, \"x\"",
-                                  "S_Plain", "join here\\nsay hi $LOGIN"}));
+    EXPECT_EQ(back, (_ConfigParam{"c_home", "chat.example", "", "bob", "s3cret, \"x\"", "S_Plain",
+                                  "join here\\nsay hi $LOGIN"}));
 }
 
 TEST_F(RecordsTest, PasswordValues) {
@@ -98,7 +102,7 @@ TEST_F(RecordsTest, StyleDefaults) {
     EXPECT_EQ(s.AwayColor, 0xC0C0C0u); // one colour leaves the away colour
     EXPECT_FALSE(s.Buttons);
     EXPECT_EQ(s.Count, 0);
-    const TColor colours[] = {0x0, 0x880000, 0xFF0000, 0x0000FF,
+    const TColor colours[] = {0x0,      0x880000, 0xFF0000, 0x0000FF,
                               0xBB5500, 0x009900, 0x0000FF, 0x009900};
     for (int i = 0; i < kLookCount; ++i) {
         EXPECT_EQ(s.Looks[i], (_FontParam{8, colours[i], fsNone})) << i;
@@ -174,13 +178,18 @@ TEST_F(RecordsTest, LegacyWindowsFileLoads) {
     _ConfigParam c;
     Store.ReadConfigParam(c, "C_Caf\xE9");
     EXPECT_EQ(c.Login, "Ren\xE9");
-    c.Login = "Ren\xE9" "e";
+    c.Login = "Ren\xE9"
+              "e";
     Store.WriteConfigParam("C_Caf\xE9", c);
     const std::string file = Content();
     // The changed line is written in UTF-8; the header, untouched, stays as it was.
-    EXPECT_EQ(file.rfind("[C_Caf\xE9]\r\nLogin=Ren\xC3\xA9" "e\r\n", 0), 0u);
+    EXPECT_EQ(file.rfind("[C_Caf\xE9]\r\nLogin=Ren\xC3\xA9"
+                         "e\r\n",
+                         0),
+              0u);
     Store.ReadConfigParam(c, "C_Caf\xE9");
-    EXPECT_EQ(c.Login, "Ren\xE9" "e");
+    EXPECT_EQ(c.Login, "Ren\xE9"
+                       "e");
     EXPECT_EQ(c.Password, "mot");
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 TEST(ValueForms, Flag) {
     const std::pair<const char*, bool> cases[] = {
-        {"yes", true}, {"Yes", true}, {"YES", true}, {"y", false},     {"1", false},
-        {"true", false}, {"", false}, {"no", false}, {"yes ", false}, {"yess", false},
+        {"yes", true},   {"Yes", true}, {"YES", true}, {"y", false},    {"1", false},
+        {"true", false}, {"", false},   {"no", false}, {"yes ", false}, {"yess", false},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(forms::ParseFlag(text), expected) << text;
@@ -46,9 +46,14 @@ TEST(ValueForms, Colour) {
         TColor expected;
     };
     const Case cases[] = {
-        {"0x0000FF", true, 0xFF},      {"0XeeFFee", true, 0xEEFFEE}, {"ff", true, 0xFF},
-        {"0x", true, 0},               {"zz", false, 0x123},         {"", false, 0x123},
-        {"0xC0C0C0,1", true, 0xC0C0C0}, {" 0x10", true, 0x10},
+        {"0x0000FF", true, 0xFF},
+        {"0XeeFFee", true, 0xEEFFEE},
+        {"ff", true, 0xFF},
+        {"0x", true, 0},
+        {"zz", false, 0x123},
+        {"", false, 0x123},
+        {"0xC0C0C0,1", true, 0xC0C0C0},
+        {" 0x10", true, 0x10},
     };
     for (const Case& c : cases) {
         TColor colour = 0x123;
@@ -130,8 +135,9 @@ TEST(ValueForms, KeepAlive) {
         const char* command;
     };
     const Case cases[] = {
-        {"5, say hi", 5, "say hi"}, {"15", 0, "15"},          {"0,\\n", 0, "\\n"},
-        {"10,", 10, ""},            {"x,cmd", 0, "cmd"},      {"3,\t\x01 a,b", 3, "a,b"},
+        {"5, say hi", 5, "say hi"}, {"15", 0, "15"},
+        {"0,\\n", 0, "\\n"},        {"10,", 10, ""},
+        {"x,cmd", 0, "cmd"},        {"3,\t\x01 a,b", 3, "a,b"},
     };
     for (const Case& c : cases) {
         std::int32_t minutes = -1;

@@ -145,6 +145,8 @@ std::string PasswordVault::Reveal(std::string_view stored) const {
     if (!IsProtected(stored))
         return std::string(stored);
     const std::string_view b64 = stored.substr(kPrefix.size());
+    if (b64.empty())
+        return {};
     std::vector<unsigned char> box(b64.size());
     std::size_t len = 0;
     if (sodium_base642bin(box.data(), box.size(), b64.data(), b64.size(), nullptr, &len, nullptr,

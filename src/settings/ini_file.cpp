@@ -288,11 +288,12 @@ void IniFile::EraseSection(std::string_view section) {
 
 void IniFile::Changed() {
     Dirty = true;
-    UpdateFile();
+    if (BatchDepth == 0)
+        UpdateFile();
 }
 
 void IniFile::UpdateFile() {
-    if (!Dirty)
+    if (!Dirty || BatchDepth > 0)
         return;
     try {
         Save();

@@ -30,6 +30,11 @@ public:
     // Writes the file if it holds changes that have not reached the disk.
     void UpdateFile();
 
+    // Inside a batch, changes wait in memory for UpdateFile, so an operation of many keys
+    // replaces the file once instead of once per key.
+    void BeginBatch() { ++BatchDepth; }
+    void EndBatch() { --BatchDepth; }
+
     // The line a value is written as, quotes added where the reader would otherwise strip
     // blanks or quotes that belong to the value.
     static std::string EncodeValue(std::string_view value);
@@ -69,6 +74,37 @@ private:
     Stamp Loaded;
     bool Valid = false; // Lines mirror the file as of Loaded
     bool Dirty = false;
+    int BatchDepth = 0;
+};
+
+// One store operation: the file is written once, when the operation ends. An operation that
+// stops on an error still writes what it changed before the error.
+class IniBatch {
+public:
+    explicit IniBatch(IniFile& file) : File(file) { File.BeginBatch(); }
+    ~IniBatch() {
+        if (!Flushed) {
+            File.EndBatch();
+            try {
+                File.UpdateFile();
+            } catch (...) {
+                // Already unwinding from the error that stopped the operation.
+            }
+        }
+    }
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+    // Ends the batch: the file is written now.
+    void UpdateFile() {
+        Flushed = true;
+        File.EndBatch();
+        File.UpdateFile();
+    }
+
+private:
+    IniFile& File;
+    bool Flushed = false;
 };
 
 } // namespace ivok

@@ -90,6 +90,7 @@ void TSettings::ReadMainParam(_MainParam& p) const {
 
 void TSettings::WriteMainParam(_MainParam p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     f.WriteString(kMain, "DefaultConfiguration", p.DefaultConfiguration);
     f.WriteString(kMain, "Autorun", forms::FormatFlag(p.Autorun));
     f.WriteString(kMain, "AskforLog", forms::FormatFlag(p.AskforLog));
@@ -107,14 +108,15 @@ void TSettings::WriteMainParam(_MainParam p) const {
     f.WriteString(kMain, "AllConfigurations",
                   p.Configurations ? forms::FormatList(*p.Configurations) : "");
     f.WriteString(kMain, "AllStyles", p.Styles ? forms::FormatList(*p.Styles) : "");
-    f.UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::WritePositions(const TRect32& main, const TRect32& away) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     f.WriteString(kMain, "PositionIVOK", forms::FormatRect(main));
     f.WriteString(kMain, "PositionAway", forms::FormatRect(away));
-    f.UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::ReadConfigParam(_ConfigParam& p, const std::string& section) const {
@@ -130,18 +132,20 @@ void TSettings::ReadConfigParam(_ConfigParam& p, const std::string& section) con
 
 void TSettings::WriteConfigParam(const std::string& section, _ConfigParam p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     f.WriteString(section, "Server", p.Server);
     f.WriteString(section, "Port", p.Port);
     f.WriteString(section, "Login", p.Login);
     f.WriteString(section, "Password", Vault->Protect(p.Password));
     f.WriteString(section, "Style", TrimRight(p.Style));
     f.WriteString(section, "BootCmd", TrimRight(p.BootCmd));
-    f.UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::EraseConfigParam(const std::string& section) const {
+    IniBatch batch(File_());
     File_().EraseSection(section);
-    File_().UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::ReadStyleParam(_StyleParam& p, const std::string& section) const {
@@ -166,27 +170,30 @@ void TSettings::ReadStyleParam(_StyleParam& p, const std::string& section) const
 
 void TSettings::WriteStyleParam(const std::string& section, _StyleParam p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     f.WriteString(section, "Font", p.Font);
     f.WriteString(section, "Background", forms::FormatBackground(p.Background, p.AwayColor));
     for (int i = 0; i < kLookCount; ++i)
         f.WriteString(section, kLookKeys[i], FormatFontParam(p.Looks[i]));
-    f.UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::WriteButtonStyles(const std::string& section, _StyleParam p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     f.WriteString(section, "Buttons", forms::FormatFlag(p.Buttons));
     for (int n = 1; n <= kMaxButtons; ++n)
         f.DeleteKey(section, ButtonKey(n));
     const int count = std::min(std::max(p.Count, 0), kMaxButtons);
     for (int n = 1; n <= count; ++n)
         f.WriteString(section, ButtonKey(n), p.Button[n - 1].Name + "," + p.Button[n - 1].Command);
-    f.UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::EraseStyleParam(const std::string& section) const {
+    IniBatch batch(File_());
     File_().EraseSection(section);
-    File_().UpdateFile();
+    batch.UpdateFile();
 }
 
 void TSettings::ParseFontParam(const std::string& text, _FontParam& look) {

@@ -1,5 +1,6 @@
 #include "password_vault.h"
 #include "settings.h"
+#include "settings_error.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,27 @@ TEST_F(RecordsTest, LegacyWindowsFileLoads) {
     EXPECT_EQ(c.Login, "Ren\xE9"
                        "e");
     EXPECT_EQ(c.Password, "mot");
+}
+
+} // namespace
+} // namespace ivok
+
+namespace ivok {
+namespace {
+
+TEST_F(RecordsTest, OperationStoppedByAnErrorKeepsTheKeysBeforeIt) {
+    Tmp.Write("not-a-folder", "x");
+    ::setenv("XDG_CONFIG_HOME", Tmp.File("not-a-folder").c_str(), 1);
+    TSettings store;
+    store.OpenSettings(Tmp.Path());
+    try {
+        store.WriteConfigParam("C_a", _ConfigParam{"", "host", "4000", "bob", "pw", "S_x", ""});
+        FAIL() << "no error";
+    } catch (const SettingsWriteError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Unable to write to " + Tmp.File("not-a-folder") + "/ivok/secret.key");
+    }
+    EXPECT_EQ(Content(), "[C_a]\nServer=host\nPort=4000\nLogin=bob\n");
 }
 
 } // namespace

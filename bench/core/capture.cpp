@@ -1,0 +1,122 @@
+#include "capture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace ivok::bench {
+
+namespace {
+
+struct Random {
+    std::uint64_t State = 0x9E3779B97F4A7C15ull;
+    std::uint32_t Next(std::uint32_t bound) {
+        State ^= State << 13;
+        State ^= State >> 7;
+        State ^= State << 17;
+        return static_cast<std::uint32_t>(State % bound);
+    }
+};
+
+std::string UserName(int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "user%03d", index);
+    return name;
+}
+
+// The header, a rule, then one short row per user in the table's fixed columns.
+std::string WhoTable(int users) {
+    std::string table = "<Qel> Users :\r\n";
+    table += " Login    Group   Channel   Idle  On For C              From host\r\n";
+    table += "--------\r\n";
+    for (int i = 0; i < users; ++i) {
+        std::string row = UserName(i);
+        row.resize(9, ' ');
+        row += "users    ";
+        row += (i % 5 == 0) ? "Red     " : "Hall    ";
+        row += " 0s\r\n";
+        table += row;
+    }
+    return table;
+}
+
+const char* const kTalk[] = {
+    "does anyone know a good editor for this?",
+    "I think the meeting was moved to thursday afternoon",
+    "lol",
+    "that build takes forever on my old laptop, really",
+    "see you all tomorrow, good night",
+};
+
+} // namespace
+
+Capture MakeCapture(std::size_t totalBytes, int users) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    Capture capture;
+    Random random;
+    int arrivals = 0;
+    bool away = false;
+    std::string chatter;
+    while (capture.Bytes < totalBytes) {
+        CaptureSegment table{true, WhoTable(users)};
+        capture.Bytes += table.Bytes.size();
+        capture.Lines +=
+            static_cast<std::size_t>(std::count(table.Bytes.begin(), table.Bytes.end(), '\n'));
+        capture.Segments.push_back(std::move(table));
+
+        chatter.clear();
+        while (chatter.size() < kMegabyte && capture.Bytes + chatter.size() < totalBytes) {
+            const std::string user =
+                UserName(static_cast<int>(random.Next(static_cast<std::uint32_t>(users))));
+            const char* talk = kTalk[random.Next(5)];
+            std::string line = away ? "12:34:56 " : "";
+            switch (random.Next(20)) {
+            case 0:
+                line += "<Qel> " + user + " tells you: " + talk;
+                break;
+            case 1:
+                line += "<Qel> * " + user + " waves at everybody";
+                break;
+            case 2:
+                line += "<Qel> guest" + std::to_string(arrivals++ % 50) + " comes in !";
+                break;
+            case 3:
+                line += "<Qel> guest" + std::to_string(random.Next(50)) + " leaves the chat";
+                break;
+            case 4:
+                line += "<Qel> " + user + " is away";
+                break;
+            case 5:
+                line += "<Qel> " + user + " is back";
+                break;
+            case 6:
+                line += "<Qel> " + user + " joined channel Red";
+                break;
+            case 7:
+                line += "<Qel> " + user + " left channel Red";
+                break;
+            case 8:
+                line += "<" + user + "> hey ann, " + talk;
+                break;
+            case 9:
+                line = away ? "<Qel> You are back" : "<Qel> You are away";
+                away = !away;
+                break;
+            case 10:
+                line += "<Qel> You tell " + user + ": " + talk;
+                break;
+            default:
+                line += "<" + user + "> " + talk;
+                break;
+            }
+            line += "\r\n";
+            chatter += line;
+            ++capture.Lines;
+        }
+        capture.Bytes += chatter.size();
+        capture.Segments.push_back({false, chatter});
+    }
+    return capture;
+}
+
+} // namespace ivok::bench

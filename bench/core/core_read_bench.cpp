@@ -1,0 +1,115 @@
+// Throughput of the read path: a generated 20 MB capture fed through ClientSocketRead in reads
+// of at most 16 383 bytes, with a view that draws nothing and 500 users in the roster.
+#include "capture.h"
+#include "client_core.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ivok;
+
+class NullView : public IView {
+public:
+    std::size_t Shown = 0;
+    void AppendLine(std::string_view text, int, const _FontParam&, bool, bool) override {
+        Shown += text.size();
+    }
+    void InsertAtEnd(std::string_view, const _FontParam&) override {}
+    void ClearText() override {}
+    std::vector<std::string> TextLines() const override { return {}; }
+    void SetTextBackground(TColor) override {}
+    void SetTextFont(const std::string&) override {}
+    void FocusTextIn() override {}
+    void SetCaption(const std::string&) override {}
+    void SetStatusPanel(int, const std::string&) override {}
+    void SetEnabled(TControl, bool) override {}
+    bool IsMainWindowVisible() const override { return true; }
+    void BringToFront() override {}
+    void ResetSessionView() override {}
+    void BuildCommandButtons(const _StyleParam&, bool) override {}
+    void EndProgram() override {}
+    bool IsUsersWindowShown() const override { return false; }
+    void UsersFillGrid() override {}
+    void AwayAppend(const std::string&) override {}
+    void SetAwayBackground(TColor) override {}
+    TMsgResult ShowMessage(const TMessage&) override { return TMsgResult::Cancel; }
+    std::optional<std::string> AskPassword(const std::string&) override { return "pw"; }
+    std::optional<std::string> PickSession() override { return std::nullopt; }
+    std::optional<std::string> AskLogFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void Beep() override {}
+    void FlashWindow() override {}
+    void SoundCommand(const std::string&) override {}
+    void KeepAliveStop() override {}
+    void KeepAliveStart(int) override {}
+    void KeepAliveResume() override {}
+};
+
+// Serves one text in reads of the size asked for.
+class StreamConnection : public IConnection {
+public:
+    std::string_view Data;
+    void Open(const std::string&, std::uint16_t) override { Opened = true; }
+    void Close() override { Opened = false; }
+    bool IsOpen() const override { return Opened; }
+    void Send(std::string_view) override {}
+    std::size_t Read(char* buffer, std::size_t capacity) override {
+        const std::size_t n = std::min(capacity, Data.size());
+        Data.copy(buffer, n);
+        Data.remove_prefix(n);
+        return n;
+    }
+
+private:
+    bool Opened = false;
+};
+
+class Store : public IRecordStore {
+public:
+    void ReadMainParam(_MainParam& param) override {
+        param = {};
+        param.DefaultConfiguration = "C_Bench";
+        param.AwayWin = true;
+        param.BeepMode = 1;
+    }
+    void ReadConfigParam(_ConfigParam& param, const std::string& section) override {
+        param = {section, "localhost", "4000", "ann", "pw", "S_Bench", "join Red"};
+    }
+    void ReadStyleParam(_StyleParam& param, const std::string&) override { param = {}; }
+};
+
+void BM_ClientSocketRead(benchmark::State& state) {
+    static const bench::Capture capture = bench::MakeCapture(20u << 20, 500);
+    std::size_t rosterSize = 0;
+    for (auto _ : state) {
+        NullView view;
+        StreamConnection conn;
+        Store store;
+        ClientCore core(view, conn, store, ".");
+        core.LoadSettings();
+        core.RunSession("C_Bench");
+        core.ClientSocketConnect();
+        core.ReceiveRead("<Qel> Welcome, ann!\r\n");
+        for (const bench::CaptureSegment& segment : capture.Segments) {
+            if (segment.WhoTable) {
+                core.WhoKey();
+            }
+            conn.Data = segment.Bytes;
+            core.ClientSocketRead();
+            rosterSize = std::max(rosterSize, core.Users().size());
+        }
+        benchmark::DoNotOptimize(view.Shown);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * capture.Bytes));
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * capture.Lines), benchmark::Counter::kIsRate);
+    state.counters["MB"] = static_cast<double>(capture.Bytes) / (1 << 20);
+    state.counters["roster"] = static_cast<double>(rosterSize);
+}
+BENCHMARK(BM_ClientSocketRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The one-command demo. Installs what is missing, builds into build/, starts the demo server
+# qel-sim on 127.0.0.1:4000 with scripted users, guest logins and the account "demo", then
+# starts the IVOK client in demo/ when it has been built (the server stops when the client
+# exits); without the client it says how to connect with a terminal client and waits for Ctrl+C.
+#
+# Settings (environment):
+#   IVOK_DEMO_PASSWORD  password of the account "demo" (default: demo)
+#   IVOK_DEMO_PORT      port of the demo server (default: 4000, the client's default)
+#   IVOK_DEMO_BOTS      number of scripted users, 0 to 12 (default: 5)
+#   IVOK_DEMO_NO_BUILD  set to 1 to skip installing and building (use what build/ holds)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+host=127.0.0.1
+port="${IVOK_DEMO_PORT:-4000}"
+bots="${IVOK_DEMO_BOTS:-5}"
+login=demo
+password="${IVOK_DEMO_PASSWORD:-demo}"
+build_dir="$root/build"
+demo_dir="$root/demo"
+server_bin="$build_dir/tools/qel-sim/qel-sim"
+client_bin="$build_dir/src/main/ivok"
+
+say() { printf '%s\n' "$*"; }
+
+build() {
+    scripts/install-deps.sh
+    if [ ! -f "$build_dir/build.ninja" ]; then
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    local targets=(qel-sim)
+    # The client joins the demo as soon as the tree has it.
+    if ninja -C "$build_dir" -t targets all | grep -q '^ivok:'; then
+        targets+=(ivok)
+    fi
+    ninja -C "$build_dir" "${targets[@]}"
+}
+
+# The server's accounts file: rewritten each run from the settings, readable by the owner only.
+write_accounts() {
+    (umask 077 && printf '# Written by scripts/run-demo.sh\n%s %s\n' "$login" "$password" \
+        > "$demo_dir/qel-sim.accounts")
+}
+
+# The client's settings: one "Demo" session for the demo account, written when missing. The
+# client accepts the clear-text password and stores it protected at its next save.
+write_client_settings() {
+    local file="$demo_dir/SETTINGS.OCF"
+    if [ -f "$file" ]; then
+        return
+    fi
+    (umask 077 && cat > "$file" <<EOF
+[Main]
+Autorun=yes
+DefaultConfiguration=C_Demo
+AllConfigurations=C_Demo
+AllStyles=S_Default
+
+[C_Demo]
+Server=$host
+Port=$port
+Login=$login
+Password=$password
+Style=S_Default
+EOF
+    )
+}
+
+server_pid=""
+stop_server() {
+    if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    server_pid=""
+}
+
+start_server() {
+    local out="$demo_dir/qel-sim.out"
+    : > "$out"
+    "$server_bin" --host "$host" --port "$port" --guest \
+        --accounts "$demo_dir/qel-sim.accounts" --bots "$bots" > "$out" &
+    server_pid=$!
+    trap stop_server EXIT
+    trap 'stop_server; exit 130' INT
+    trap 'stop_server; exit 143' TERM
+    local tries=0
+    until grep -q 'listening on port' "$out"; do
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            server_pid=""
+            say "run-demo: the demo server did not start (is port $port already in use?)" >&2
+            exit 1
+        fi
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ]; then
+            say "run-demo: the demo server did not answer within 10 seconds" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+password_hint() {
+    if [ -z "${IVOK_DEMO_PASSWORD:-}" ]; then
+        printf '"demo"'
+    else
+        printf 'the one in IVOK_DEMO_PASSWORD'
+    fi
+}
+
+run_client() {
+    say "Starting IVOK in $demo_dir (session \"Demo\", login \"$login\")."
+    say "Closing IVOK stops the demo server."
+    local status=0
+    (cd "$demo_dir" && "$client_bin") || status=$?
+    stop_server
+    return "$status"
+}
+
+wait_for_terminal_user() {
+    say ""
+    say "The demo server is running on $host:$port with $bots scripted users."
+    say "Connect with a terminal client, for example:"
+    say "    telnet $host $port"
+    say "    nc $host $port"
+    say "Log in as \"$login\" with the password $(password_hint), or as any new name"
+    say "(1 to 8 letters and digits) with any password. Type \"help\" for the commands."
+    say "Press Ctrl+C to stop the server."
+    wait "$server_pid" || true
+    server_pid=""
+}
+
+main() {
+    if [ "${IVOK_DEMO_NO_BUILD:-0}" != 1 ]; then
+        build
+    fi
+    if [ ! -x "$server_bin" ]; then
+        say "run-demo: $server_bin is missing; build it first" >&2
+        exit 1
+    fi
+    mkdir -p "$demo_dir"
+    write_accounts
+    start_server
+    if [ -x "$client_bin" ]; then
+        write_client_settings
+        run_client
+    else
+        wait_for_terminal_user
+    fi
+}
+
+main "$@"

@@ -1,0 +1,236 @@
+// ClientCore: records, outgoing commands, the input line, logs and the roster wrappers.
+#include "client_core.h"
+
+#include "cp1252.h"
+#include "subs_cmd.h"
+
+#include <cstdio>
+
+namespace ivok {
+
+std::string UserMenuCommand(TUserCommand command, std::string_view login) {
+    std::string verb;
+    std::string suffix;
+    switch (command) {
+    case TUserCommand::Beep:
+        verb = "beep ";
+        break;
+    case TUserCommand::Finger:
+        verb = "finger ";
+        break;
+    case TUserCommand::Kick:
+        verb = "kick ";
+        break;
+    case TUserCommand::NoCrypt:
+        suffix = " 0";
+        break;
+    case TUserCommand::None:
+        suffix = " -1";
+        break;
+    case TUserCommand::Sleep:
+        suffix = " -2";
+        break;
+    case TUserCommand::Crazy:
+        suffix = " -3";
+        break;
+    case TUserCommand::Shuffle:
+        suffix = " -4";
+        break;
+    case TUserCommand::Vowel:
+        suffix = " -5";
+        break;
+    case TUserCommand::Baillon:
+        suffix = " -6";
+        break;
+    }
+    if (verb.empty()) {
+        verb = "chcrypt ";
+    }
+    return verb + std::string(login) + suffix + "\r\n";
+}
+
+ClientCore::ClientCore(IView& view, IConnection& connection, IRecordStore& store,
+                       std::string programDirectory)
+    : View(view), Conn(connection), Store(store), ProgramDir(std::move(programDirectory)) {
+    Pending.reserve(kReadMax + 1);
+}
+
+void ClientCore::LoadSettings() {
+    Store.ReadMainParam(MainParam);
+    Store.ReadConfigParam(CurrentConfig, MainParam.DefaultConfiguration);
+    Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
+    FillHandOver();
+}
+
+void ClientCore::FillHandOver() {
+    HandOverMain = MainParam;
+    HandOverConfig = CurrentConfig;
+    HandOverStyle = CurrentStyle;
+}
+
+void ClientCore::OpenNotificationSound() {
+    SoundOpen = "open " + MainParam.WavFile + " alias sound";
+    View.SoundCommand(SoundOpen);
+}
+
+void ClientCore::Send(std::string_view bytes) {
+    Conn.Send(bytes);
+}
+
+std::string ClientCore::SubsCmd(std::string_view text) const {
+    return ivok::SubsCmd(text, Login);
+}
+
+void ClientCore::TimerKATimer() {
+    if (Conn.IsOpen() && MainParam.KeepAliveMinutes > 0) {
+        Send(SubsCmd(MainParam.KeepAliveCmd) + "\r\n");
+    }
+}
+
+void ClientCore::RestartKeepAliveFromHandOver() {
+    if (HandOverMain.KeepAliveMinutes > 0) {
+        View.KeepAliveStop();
+        View.KeepAliveStart(MainParam.KeepAliveMinutes * 60000);
+    }
+}
+
+void ClientCore::SpeedButtonOnClick(int index) {
+    if (index < 0 || index >= kMaxButtons) {
+        return;
+    }
+    // Button commands go out exactly as stored: no expansion.
+    Send(CurrentStyle.Button[static_cast<std::size_t>(index)].Command + "\r\n");
+    FollowEndMark = true;
+}
+
+void ClientCore::SendUserCommand(TUserCommand command, std::string_view login) {
+    Send(UserMenuCommand(command, login));
+}
+
+void ClientCore::KeyDown(bool completionKey) {
+    FollowEndMark = false;
+    if (!completionKey) {
+        Completion.EndCycle();
+    }
+}
+
+void ClientCore::SendInputLine(const std::string& inputText) {
+    FollowEndMark = true;
+    Completion.Clear();
+    TSendPlan plan = PlanSend(inputText);
+    if (!plan.HistoryEntry.empty()) {
+        History.Add(std::move(plan.HistoryEntry));
+    }
+    for (const std::string& write : plan.Writes) {
+        Send(write);
+    }
+    History.ResetPosition();
+}
+
+TInputEdit ClientCore::TellKey() const {
+    return {true, TellLine(Roster.LastTellPartner), 0, false};
+}
+
+TInputEdit ClientCore::TextSendChange(const std::string& inputText) const {
+    return ivok::TextSendChange(inputText, MainParam.CompletionKey, Completion.CompletionCaret());
+}
+
+void ClientCore::WhoKey() {
+    if (WhoExpectedMark) {
+        return;
+    }
+    WhoExpectedMark = true;
+    WhoKeyPressed = true;
+    Send("who all\r\n");
+}
+
+void ClientCore::EscapeAway() {
+    Send("set away on\r\n");
+}
+
+TColor ClientCore::TextInColour() const {
+    return AwayMark ? CurrentStyle.AwayColor : CurrentStyle.Background;
+}
+
+// --- logs ---
+
+void ClientCore::LogUpdate() {
+    std::vector<std::string> lines = View.TextLines();
+    LogLines.insert(LogLines.end(), std::make_move_iterator(lines.begin()),
+                    std::make_move_iterator(lines.end()));
+}
+
+std::string ClientCore::CurrentLogFileName() const {
+    return LogFileName(Login, StartTime, EndTime);
+}
+
+void ClientCore::WriteLogFile(const std::string& path, bool append) {
+    std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (file == nullptr) {
+        View.ShowMessage({"IVOK Error :", " Session log file error !", TMsgIcon::Information,
+                          TMsgButtons::Ok, TMsgResult::Ok});
+        return;
+    }
+    const std::string contents = Cp1252ToUtf8(LogContents(LogLines, View.TextLines()));
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+}
+
+void ClientCore::LogSave(const std::string& name) {
+    if (LogLines.empty() && View.TextLines().empty()) {
+        return;
+    }
+    if (MainParam.AutoLog) {
+        WriteLogFile(ProgramDir + "/" + name, true);
+        return;
+    }
+    const TMsgResult answer =
+        View.ShowMessage({"IVOK Message :", " Save session log ?", TMsgIcon::Information,
+                          TMsgButtons::OkCancel, TMsgResult::Cancel});
+    if (answer != TMsgResult::Ok) {
+        return;
+    }
+    const std::optional<std::string> path = View.AskLogFile(name, ProgramDir);
+    if (!path) {
+        return;
+    }
+    WriteLogFile(*path, false);
+}
+
+// --- roster wrappers ---
+
+void ClientCore::LoginMakeList(std::string_view block) {
+    Completion.Clear();
+    Roster.LoginMakeList(block, AwayMark);
+    WhoExpectedMark = false;
+    if (View.IsUsersWindowShown()) {
+        View.UsersFillGrid();
+    }
+}
+
+void ClientCore::RefreshUsersAfterUpdate() {
+    if (Roster.Changed && View.IsUsersWindowShown() && View.IsMainWindowVisible()) {
+        View.UsersFillGrid();
+    }
+}
+
+void ClientCore::LoginUpdateList(std::string_view line) {
+    Roster.LoginUpdateList(line);
+    RefreshUsersAfterUpdate();
+}
+
+void ClientCore::StateUpdateList(std::string_view line) {
+    Roster.StateUpdateList(line);
+    RefreshUsersAfterUpdate();
+    std::string caption = Caption();
+    if (caption != LastCaption) {
+        View.SetCaption(caption);
+        LastCaption = std::move(caption);
+    }
+}
+
+std::string ClientCore::Caption() const {
+    return CaptionText(MainParam.Title, Roster.CurrentChannel, Roster.Topic);
+}
+
+} // namespace ivok

@@ -1,0 +1,212 @@
+// ClientCore: everything the client knows and decides between the socket, the settings and the
+// main window, without widgets. TFormIVOK owns one, implements IView and IConnection, and
+// forwards its socket, timer and key events to the operations of the same names here.
+#pragma once
+
+#include "classify.h"
+#include "connection.h"
+#include "input_logic.h"
+#include "record_store.h"
+#include "roster.h"
+#include "session_log.h"
+#include "settings.h"
+#include "view.h"
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ivok {
+
+inline constexpr const char* kProgramVersion = "0.3.10";
+inline constexpr std::uint16_t kDefaultPort = 4000;
+// One read takes at most this many bytes; the pending text never holds more.
+inline constexpr std::size_t kReadMax = 16383;
+// The one-byte text that stands for a line that is not shown.
+inline constexpr char kNoDisplay = '\x06';
+
+enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
+
+// The items of the user menu.
+enum class TUserCommand {
+    Beep,
+    Finger,
+    Kick,
+    NoCrypt,
+    None,
+    Sleep,
+    Crazy,
+    Shuffle,
+    Vowel,
+    Baillon
+};
+std::string UserMenuCommand(TUserCommand command, std::string_view login);
+
+// A start abandoned because the session's port is not a decimal number; the window shows it
+// in the standard error box.
+class TPortError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ClientCore {
+public:
+    ClientCore(IView& view, IConnection& connection, IRecordStore& store,
+               std::string programDirectory);
+
+    // --- records (copied by value; the window's options dialog works on the hand-over set) ---
+    _MainParam MainParam;
+    _MainParam HandOverMain;
+    _ConfigParam HandOverConfig;
+    _StyleParam HandOverStyle;
+    const _ConfigParam& Config() const { return CurrentConfig; }
+    const _StyleParam& Style() const { return CurrentStyle; }
+    const std::string& CurrentSession() const { return SessionSection; }
+    const std::string& ProgramDirectory() const { return ProgramDir; }
+
+    // Start-up: the preferences, the default session and its style, then the hand-over set.
+    void LoadSettings();
+    // Copies the current records into the hand-over set.
+    void FillHandOver();
+    // Builds "open <WavFile> alias sound", keeps it for the bell and sends it once.
+    void OpenNotificationSound();
+    const std::string& SoundOpenCommand() const { return SoundOpen; }
+
+    // --- session lifecycle ---
+    // Throws TPortError when the session's port is not a decimal number (nothing is opened).
+    void RunSession(const std::string& sectionName);
+    void UpdateStyle(const std::string& sectionName);
+    void ClientSocketConnecting();
+    void ClientSocketConnect();
+    // Shows the error, sets `errorCode` to 0 (handled) and closes the socket.
+    void ClientSocketError(TSocketError kind, int& errorCode);
+    void ClientSocketDisconnect();
+    // F8: ask, quit or close, start the next session, restart the keepalive.
+    void Reconnect();
+    // Closing the main window: the log when due, then the roster is emptied.
+    void FormClose();
+
+    // --- incoming text ---
+    // The read event: takes what is waiting, at most kReadMax bytes per read, until none is left.
+    void ClientSocketRead();
+    // One read's bytes (at most kReadMax): held or processed as a block.
+    void ReceiveRead(std::string_view bytes);
+    // Processes one block line by line.
+    void SocketProcess(std::string block);
+
+    // --- outgoing text ---
+    void TimerKATimer();
+    std::string SubsCmd(std::string_view text) const;
+    void SpeedButtonOnClick(int index);
+    void SendUserCommand(TUserCommand command, std::string_view login);
+    // Stops the keepalive and starts it with the preference's period, when the hand-over set's
+    // minute count is above 0 (options closed with OK, reconnect).
+    void RestartKeepAliveFromHandOver();
+
+    // --- input line ---
+    // Every key lowers the follow-end mark first; keys other than the completion key end
+    // the completion cycle.
+    void KeyDown(bool completionKey);
+    // Enter: sends the input text (one write per line, CR LF each) and stores it in the history.
+    void SendInputLine(const std::string& inputText);
+    TInputEdit TellKey() const;
+    TInputEdit HistoryBack(const std::string& inputText) { return History.Back(inputText); }
+    TInputEdit HistoryForward() { return History.Forward(); }
+    TInputEdit Complete(const std::string& inputText, std::size_t caret) {
+        return Completion.Complete(inputText, caret, Roster.Users);
+    }
+    TInputEdit TextSendChange(const std::string& inputText) const;
+    // F5: asks for the user table unless one is already on its way.
+    void WhoKey();
+    // Escape with UseESC on: goes away before the window hides.
+    void EscapeAway();
+    const TInputHistory& InputHistory() const { return History; }
+    const TCompletion& CompletionState() const { return Completion; }
+
+    // --- logs ---
+    void LogUpdate();
+    void LogSave(const std::string& name);
+    std::string CurrentLogFileName() const;
+    const std::vector<std::string>& LogBuffer() const { return LogLines; }
+    // The clock behind MakeDateTime; tests set a fixed one.
+    std::function<void(_DateTime&)> Clock = MakeDateTime;
+    const _DateTime& SessionStart() const { return StartTime; }
+    const _DateTime& SessionEnd() const { return EndTime; }
+
+    // --- roster (the wrappers refresh the users window and the caption) ---
+    void LoginMakeList(std::string_view block);
+    void LoginUpdateList(std::string_view line);
+    void StateUpdateList(std::string_view line);
+    const TRoster& RosterState() const { return Roster; }
+    const std::vector<_user>& Users() const { return Roster.Users; }
+    const std::string& CurrentChannel() const { return Roster.CurrentChannel; }
+    const std::string& Topic() const { return Roster.Topic; }
+    const std::string& LastTellPartner() const { return Roster.LastTellPartner; }
+    std::string Caption() const;
+
+    // --- session values and marks ---
+    const std::string& OwnLogin() const { return Login; }
+    const std::string& KickMessage() const { return KickText; }
+    const std::string& ExpandedBootCmd() const { return BootSent; }
+    bool LoggedIn() const { return LoggedInMark; }
+    bool Away() const { return AwayMark; }
+    bool Kicked() const { return KickedMark; }
+    bool Connected() const { return ConnectedState; }
+    bool WhoTableExpected() const { return WhoExpectedMark; }
+    bool WhoKeyMark() const { return WhoKeyPressed; }
+    bool FollowEnd() const { return FollowEndMark; }
+    bool FirstRead() const { return FirstReadMark; }
+    bool ButtonsBuilt() const { return ButtonsBuiltMark; }
+    bool PartialBlock() const { return PartialBlockMark; }
+    const std::string& PendingText() const { return Pending; }
+    // The colour TextIn shows now: away colour while away, else the background colour.
+    TColor TextInColour() const;
+
+private:
+    // Returns true when the block ends after this line (the who-table header).
+    bool ProcessLine(std::string& line, std::string_view block);
+    void CloseSocket();
+    void Send(std::string_view bytes);
+    void RefreshUsersAfterUpdate();
+    void WriteLogFile(const std::string& path, bool append);
+
+    IView& View;
+    IConnection& Conn;
+    IRecordStore& Store;
+    std::string ProgramDir;
+
+    _ConfigParam CurrentConfig;
+    _StyleParam CurrentStyle;
+    std::string SessionSection;
+    std::string SoundOpen;
+
+    TRoster Roster;
+    TInputHistory History;
+    TCompletion Completion;
+    std::vector<std::string> LogLines;
+    _DateTime StartTime;
+    _DateTime EndTime;
+
+    std::string Pending;
+    std::string Login;
+    std::string KickText;
+    std::string BootSent;
+    std::string LastCaption;
+
+    bool LoggedInMark = false;
+    bool AwayMark = false;
+    bool KickedMark = false;
+    bool ConnectedState = false;
+    bool WhoExpectedMark = false;
+    bool WhoKeyPressed = false;
+    bool FollowEndMark = false;
+    bool FirstReadMark = true;
+    bool ButtonsBuiltMark = false;
+    bool PartialBlockMark = false;
+    bool Ending = false; // the program end was asked for
+};
+
+} // namespace ivok

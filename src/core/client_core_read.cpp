@@ -1,0 +1,285 @@
+// ClientCore: gathering reads into blocks, cutting blocks into lines and the line steps.
+#include "client_core.h"
+
+#include "matchers.h"
+
+#include <array>
+
+namespace ivok {
+
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[2J\x1b[0;0H";
+constexpr std::string_view kWillEcho = "\xff\xfb\x01";
+constexpr std::string_view kWontEcho = "\xff\xfc\x01";
+constexpr std::string_view kNoDisplayText = "\x06";
+
+// Removes `length` bytes at `pos`; what followed them loses its own last byte (normally the
+// CR). When nothing follows, nothing more is removed.
+void CutSequence(std::string& line, std::size_t pos, std::size_t length) {
+    const std::size_t after = pos + length;
+    if (after < line.size()) {
+        line.pop_back();
+    }
+    line.erase(pos, length);
+}
+
+// The line becomes the no-display marker.
+void SetNoDisplay(std::string& line) {
+    line.resize(1);
+    line[0] = kNoDisplay;
+}
+
+void CollapseDoubledFF(std::string& line) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        line[out++] = line[i];
+        if (line[i] == '\xff' && i + 1 < line.size() && line[i + 1] == '\xff') {
+            ++i;
+        }
+    }
+    line.resize(out);
+}
+
+} // namespace
+
+void ClientCore::ClientSocketRead() {
+    std::array<char, kReadMax + 1> buffer;
+    for (;;) {
+        const std::size_t count = Conn.Read(buffer.data(), kReadMax);
+        if (count == 0) {
+            return;
+        }
+        ReceiveRead(std::string_view(buffer.data(), std::min(count, kReadMax)));
+    }
+}
+
+void ClientCore::ReceiveRead(std::string_view bytes) {
+    Roster.Changed = false;
+    View.SetEnabled(TControl::InputLine, true);
+    View.SetEnabled(TControl::TextIn, true);
+    if (FirstReadMark) {
+        View.FocusTextIn();
+        FirstReadMark = false;
+    }
+    if (bytes.empty()) {
+        return;
+    }
+    bytes = bytes.substr(0, kReadMax);
+
+    const char last = bytes.back();
+    PartialBlockMark = !(last == '\n' || last == '\r' || last == '\a');
+    // A zero byte ends the text of a read.
+    if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+        bytes = bytes.substr(0, zero);
+    }
+
+    // Text held back must never outgrow the pending buffer: what is held goes first, alone.
+    if (Pending.size() + bytes.size() > kReadMax) {
+        std::string held;
+        held.swap(Pending);
+        Pending.reserve(kReadMax + 1);
+        SocketProcess(std::move(held));
+    }
+
+    if (PartialBlockMark && LoggedInMark && !Contains(bytes, kClearScreen)) {
+        Pending.append(bytes);
+        return;
+    }
+
+    Pending.append(bytes);
+    std::string block;
+    block.swap(Pending);
+    Pending.reserve(kReadMax + 1);
+    PartialBlockMark = false;
+    // The block is this call's own: a read handled inside a modal dialog while it is being
+    // processed starts a block of its own.
+    SocketProcess(std::move(block));
+}
+
+void ClientCore::SocketProcess(std::string block) {
+    Roster.Changed = false;
+    View.SetEnabled(TControl::InputLine, true);
+    View.SetEnabled(TControl::TextIn, true);
+    if (FirstReadMark) {
+        View.FocusTextIn();
+        FirstReadMark = false;
+    }
+
+    std::string line;
+    std::size_t pos = 0;
+    while (pos < block.size()) {
+        std::size_t end = block.find('\n', pos);
+        if (end == std::string::npos) {
+            end = block.size();
+        }
+        if (end > pos) {
+            line.assign(block, pos, end - pos);
+            if (ProcessLine(line, block)) {
+                return;
+            }
+        }
+        pos = end + 1;
+    }
+}
+
+bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
+    // 1. Clear screen: the window's text goes to the log buffer first.
+    if (const std::size_t at = line.find(kClearScreen); at != std::string::npos) {
+        CutSequence(line, at, kClearScreen.size());
+        LogUpdate();
+        View.ClearText();
+    }
+
+    // 2. Bell.
+    if (const std::size_t bell = line.find('\a'); bell != std::string::npos) {
+        if (HandOverMain.BeepMode == 1) {
+            View.Beep();
+        } else {
+            View.SoundCommand(SoundOpen);
+            View.SoundCommand("play sound from 0 notify");
+        }
+        View.FlashWindow();
+        if (bell + 2 >= line.size()) {
+            SetNoDisplay(line);
+        } else {
+            line.pop_back();
+            line.erase(bell, 1);
+        }
+    }
+
+    // 3. and 4. Telnet: doubled IAC bytes, then one echo negotiation.
+    if (line.find('\xff') != std::string::npos) {
+        CollapseDoubledFF(line);
+        std::size_t echo = line.find(kWillEcho);
+        if (echo == std::string::npos) {
+            echo = line.find(kWontEcho);
+        }
+        if (echo != std::string::npos) {
+            CutSequence(line, echo, kWillEcho.size());
+        }
+    }
+
+    // 5. Category and look.
+    const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
+    const _FontParam& look = CurrentStyle.look(category);
+
+    if (!LoggedInMark) {
+        // 6. Login prompt.
+        if (Contains(line, "<Qel> Login") && !CurrentConfig.Login.empty()) {
+            Send(CurrentConfig.Login + "\r\n");
+            Login = CurrentConfig.Login.substr(0, kCapturedNameMax);
+        }
+        // 7. Password prompt.
+        if (line == "<Qel> Password:") {
+            View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+            line.clear();
+            if (!CurrentConfig.Password.empty()) {
+                Send(CurrentConfig.Password + "\r\n");
+            } else if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
+                Send(*typed + "\r\n");
+            } else {
+                CloseSocket();
+            }
+        }
+    }
+    if (!LoggedInMark) {
+        // 8. Wrong password: ask the user next time.
+        if (line == "<Qel> Incorrect password\r") {
+            View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+            line.clear();
+            CurrentConfig.Password.clear();
+        }
+        // 9. Welcome.
+        if (Contains(line, "<Qel> Welcome, ")) {
+            Send("set client Ivok 0.3.10\r\nwho all\r\n");
+            Roster.CurrentChannel = kHall;
+            WhoExpectedMark = true;
+            LoggedInMark = true;
+            View.SetEnabled(TControl::UsersList, true);
+            if (CurrentStyle.Buttons) {
+                View.SetEnabled(TControl::CommandButtons, true);
+            }
+            if (MainParam.KeepAliveMinutes > 0) {
+                View.KeepAliveResume();
+            }
+        }
+    }
+
+    // 10. Topic of the Hall.
+    if (LoggedInMark && Contains(line, "<Qel> Hall topic : ")) {
+        Roster.Topic = Trimmed(std::string_view(line).substr(line.rfind(':') + 1));
+    }
+
+    // 11. to 13. Away, back, kicked: only the server's own sentences count.
+    if (category == tcServer && Contains(line, "<Qel> You are away")) {
+        AwayMark = true;
+        View.SetTextBackground(CurrentStyle.AwayColor);
+        View.UsersFillGrid();
+        View.SetAwayBackground(CurrentStyle.AwayColor);
+    }
+    if (category == tcServer && line == "<Qel> You are back\r") {
+        AwayMark = false;
+        View.SetTextBackground(CurrentStyle.Background);
+        View.UsersFillGrid();
+        View.SetAwayBackground(CurrentStyle.Background);
+    }
+    if (category == tcMe && Contains(line, "<Qel> You are kicked out by")) {
+        KickedMark = true;
+        KickText.assign(RightTrimmed(line));
+        KickText += "   ";
+        if (AwayMark) {
+            KickText.erase(0, std::min(KickText.size(), kTimeStampLength));
+        }
+    }
+
+    // 14. Who table: its rows are read from the block, not as lines.
+    bool endOfBlock = false;
+    if (WhoExpectedMark) {
+        if (AwayMark) {
+            line.erase(0, std::min(line.size(), kTimeStampLength));
+        }
+        if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
+            line.starts_with(kWhoTableHeader)) {
+            LoginMakeList(block);
+            SetNoDisplay(line);
+            endOfBlock = true;
+        }
+    }
+
+    // 15. Boot command, once per login.
+    if (Roster.WhoTableRead) {
+        if (!WhoKeyPressed) {
+            BootSent = SubsCmd(CurrentConfig.BootCmd);
+            Send(BootSent + "\r\n");
+        }
+        Roster.WhoTableRead = false;
+        WhoKeyPressed = false;
+    }
+
+    // 16. Roster sentences.
+    std::string_view r = line;
+    if (AwayMark) {
+        r.remove_prefix(std::min(r.size(), kTimeStampLength));
+    }
+    if (r.starts_with("<Qel> ")) {
+        LoginUpdateList(r);
+        StateUpdateList(r);
+    }
+
+    // 17. Display.
+    const bool noDisplay = line == kNoDisplayText;
+    View.AppendLine(noDisplay ? std::string_view{} : Trimmed(line), category, look, noDisplay,
+                    FollowEndMark);
+
+    // 18. Away window.
+    if (MainParam.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
+        View.AwayAppend(std::string(RightTrimmed(line)));
+    }
+
+    // 19.
+    FollowEndMark = false;
+    return endOfBlock;
+}
+
+} // namespace ivok

@@ -1,0 +1,197 @@
+// ClientCore: starting a session, the socket events, reconnecting and closing.
+#include "client_core.h"
+
+#include <charconv>
+
+namespace ivok {
+
+namespace {
+
+// The port text as a decimal number from 0 to 65535; anything else abandons the start.
+std::uint16_t ParsePort(const std::string& text) {
+    if (text.empty()) {
+        return kDefaultPort;
+    }
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value > 65535) {
+        throw TPortError("'" + text + "' is not a valid integer value");
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+TMessage ErrorBox(std::string text) {
+    return {"IVOK Error :", std::move(text), TMsgIcon::Error, TMsgButtons::Ok, TMsgResult::Ok};
+}
+
+std::string SocketErrorText(TSocketError kind) {
+    switch (kind) {
+    case TSocketError::General:
+        return "Error during connection.    ";
+    case TSocketError::Send:
+        return "An error occurred when trying to write\nto the socket connection.    ";
+    case TSocketError::Connect:
+        return "Connection refused !\nMaybe, the server is down ...    ";
+    case TSocketError::Receive:
+    case TSocketError::Disconnect:
+    case TSocketError::Accept:
+        break;
+    }
+    return "No Connection !\nMaybe, the server is down ...    ";
+}
+
+} // namespace
+
+void ClientCore::UpdateStyle(const std::string& sectionName) {
+    Store.ReadConfigParam(CurrentConfig, sectionName);
+    Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
+    View.BuildCommandButtons(CurrentStyle, LoggedInMark);
+}
+
+void ClientCore::RunSession(const std::string& sectionName) {
+    LoggedInMark = false;
+    Clock(StartTime);
+    SessionSection = sectionName;
+
+    Completion.Clear();
+    History.ResetPosition();
+    View.ResetSessionView();
+    Roster.Clear();
+
+    ButtonsBuiltMark = true;
+    View.SetEnabled(TControl::InputLine, true);
+    View.SetEnabled(TControl::TextIn, true);
+    View.KeepAliveStop();
+    View.ClearText();
+
+    Store.ReadConfigParam(CurrentConfig, sectionName);
+    UpdateStyle(sectionName);
+
+    const std::string host = CurrentConfig.Server;
+    const std::uint16_t port = ParsePort(CurrentConfig.Port);
+
+    View.SetStatusPanel(kPanelSession,
+                        "Session : " + (sectionName.size() > 2 ? sectionName.substr(2) : ""));
+
+    CloseSocket();
+    if (Ending) {
+        return;
+    }
+    Conn.Open(host, port);
+
+    View.SetStatusPanel(kPanelServer, "Server : " + host + " - Port : " + std::to_string(port));
+    View.SetStatusPanel(kPanelState, "State : Connection");
+
+    if (MainParam.KeepAliveMinutes > 0) {
+        View.KeepAliveStart(MainParam.KeepAliveMinutes * 60000);
+    }
+    View.SetTextBackground(CurrentStyle.Background);
+    View.SetTextFont(CurrentStyle.Font);
+}
+
+void ClientCore::CloseSocket() {
+    if (ConnectedState) {
+        ClientSocketDisconnect(); // closes it, after the full disconnection handling
+    } else if (Conn.IsOpen()) {
+        Conn.Close();
+    }
+}
+
+void ClientCore::ClientSocketConnecting() {
+    View.SetEnabled(TControl::InputLine, false);
+    View.SetEnabled(TControl::TextIn, false);
+    View.SetEnabled(TControl::UsersList, false);
+}
+
+void ClientCore::ClientSocketConnect() {
+    ConnectedState = true;
+    View.SetStatusPanel(kPanelState, "State : Connected");
+    AwayMark = false;
+}
+
+void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {
+    View.SetStatusPanel(kPanelState, "State : Disconnect");
+    View.SetStatusPanel(kPanelServer, "Server : Unavailable");
+    View.SetTextBackground(CurrentStyle.AwayColor);
+    View.ShowMessage(ErrorBox(SocketErrorText(kind)));
+    errorCode = 0;
+    CloseSocket();
+}
+
+void ClientCore::ClientSocketDisconnect() {
+    Clock(EndTime);
+    const std::string logName = CurrentLogFileName();
+
+    Conn.Close();
+    ConnectedState = false;
+    LoggedInMark = false;
+
+    View.SetStatusPanel(kPanelState, "State : Disconnect");
+    View.SetStatusPanel(kPanelServer, "Server : Unaviable");
+
+    View.SetTextBackground(CurrentStyle.AwayColor);
+    AwayMark = true;
+
+    if (View.IsUsersWindowShown()) {
+        View.UsersFillGrid();
+    }
+
+    if (KickedMark) {
+        View.BringToFront();
+        View.ShowMessage(
+            {"IVOK Message :", KickText, TMsgIcon::None, TMsgButtons::Ok, TMsgResult::Ok});
+        LogSave(logName);
+        Ending = true;
+        View.EndProgram();
+        return;
+    }
+
+    Clock(EndTime);
+    if (MainParam.AskforLog) {
+        LogSave(logName);
+    }
+    FirstReadMark = false;
+}
+
+void ClientCore::Reconnect() {
+    const bool open = Conn.IsOpen();
+    const TMsgResult answer =
+        View.ShowMessage({"IVOK Message :", open ? " Quit and reconnect ?  " : " Reconnect ?  ",
+                          TMsgIcon::Information, TMsgButtons::OkCancel, TMsgResult::Ok});
+    if (answer != TMsgResult::Ok) {
+        return;
+    }
+
+    View.KeepAliveStop();
+    if (LoggedInMark) {
+        Send("quit\r\n");
+    } else {
+        View.ClearText();
+        CloseSocket();
+        View.KeepAliveStop();
+    }
+
+    if (MainParam.Autorun) {
+        RunSession(MainParam.DefaultConfiguration);
+    } else {
+        const std::optional<std::string> chosen = View.PickSession();
+        if (!chosen) {
+            Ending = true;
+            View.EndProgram();
+            return;
+        }
+        RunSession("C_" + *chosen);
+    }
+    RestartKeepAliveFromHandOver();
+}
+
+void ClientCore::FormClose() {
+    if (LoggedInMark && (MainParam.AskforLog || MainParam.AutoLog || KickedMark)) {
+        Clock(EndTime);
+        LogSave(CurrentLogFileName());
+    }
+    Roster.Clear();
+}
+
+} // namespace ivok

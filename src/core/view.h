@@ -1,0 +1,113 @@
+// What the client core asks of the main window. TFormIVOK implements it with widgets; tests
+// implement it with a recording fake. Every text is Windows-1252 bytes; the window converts.
+#pragma once
+
+#include "settings.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ivok {
+
+enum class TMsgIcon { None, Error, Warning, Information };
+enum class TMsgButtons { Ok, OkCancel };
+enum class TMsgResult { Ok, Cancel };
+
+// One modal message box, shown exactly as described: title, text (a "\n" inside the text is a
+// line break of the box), icon, buttons and the button that is the default.
+struct TMessage {
+    std::string Title;
+    std::string Text;
+    TMsgIcon Icon = TMsgIcon::None;
+    TMsgButtons Buttons = TMsgButtons::Ok;
+    TMsgResult DefaultButton = TMsgResult::Ok;
+    bool operator==(const TMessage&) const = default;
+};
+
+// Controls whose enabled state the core decides.
+enum class TControl {
+    TextIn,        // the rich-text window
+    InputLine,     // the one-line input box
+    UsersList,     // ListBoxMC
+    CommandButtons // every button of the current style's bar
+};
+
+// The six status bar panels, numbered from 0.
+inline constexpr int kPanelState = 0;
+inline constexpr int kPanelServer = 1;
+inline constexpr int kPanelSession = 2;
+inline constexpr int kPanelLock = 3;
+
+class IView {
+public:
+    virtual ~IView() = default;
+
+    // --- text window (TextIn) ---
+    // Appends one received line: a line break, then `text` (already trimmed) in `look`. When
+    // `noDisplay` is set nothing is added (`text` is empty) but the scroll, selection and focus
+    // rules still run. `followEnd` is the follow-end mark: the user just sent something, so the
+    // view scrolls to the new line even when the reader had scrolled back.
+    virtual void AppendLine(std::string_view text, int category, const _FontParam& look,
+                            bool noDisplay, bool followEnd) = 0;
+    // Inserts `text` at the end of TextIn in `look`, with no line break before it.
+    virtual void InsertAtEnd(std::string_view text, const _FontParam& look) = 0;
+    // Empties TextIn and gives its insertion point an empty text.
+    virtual void ClearText() = 0;
+    // The lines TextIn holds now, in order (its text split at line breaks).
+    virtual std::vector<std::string> TextLines() const = 0;
+    virtual void SetTextBackground(TColor color) = 0;
+    virtual void SetTextFont(const std::string& fontName) = 0;
+    virtual void FocusTextIn() = 0;
+
+    // --- main window ---
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+    virtual void SetEnabled(TControl control, bool enabled) = 0;
+    virtual bool IsMainWindowVisible() const = 0;
+    virtual void BringToFront() = 0;
+    // Per-session state that lives in the window: pointer-menu state back to 0, tray-restore
+    // mark lowered, remembered bottom position -1.
+    virtual void ResetSessionView() = 0;
+    // Removes the previous command buttons and builds the bar of `style` (nothing when its
+    // bar is off), each enabled as given, then lays the window out again.
+    virtual void BuildCommandButtons(const _StyleParam& style, bool enabled) = 0;
+    // Ends the program (after the current handler returns).
+    virtual void EndProgram() = 0;
+
+    // --- users window (ListBoxMC) ---
+    virtual bool IsUsersWindowShown() const = 0;
+    // UsersFillGrid: rebuilds the rows from the core's roster, marks and current style.
+    virtual void UsersFillGrid() = 0;
+
+    // --- away-messages window ---
+    virtual void AwayAppend(const std::string& line) = 0; // adds the line and shows the window
+    virtual void SetAwayBackground(TColor color) = 0;     // recolours and repaints the memo
+
+    // --- modal dialogs: each runs a nested event loop, so the core may be re-entered ---
+    virtual TMsgResult ShowMessage(const TMessage& message) = 0;
+    // The password prompt centred over the main window, with `caption`, characters shown as
+    // "#". Returns the typed text on OK, nothing on Cancel.
+    virtual std::optional<std::string> AskPassword(const std::string& caption) = 0;
+    // The session picker; returns the chosen session name (without "C_"), nothing on Cancel.
+    virtual std::optional<std::string> PickSession() = 0;
+    // The save dialog for a session log: default extension "txt", filter
+    // "Fichier texte|*.txt", proposed file name and folder. Returns the chosen path.
+    virtual std::optional<std::string> AskLogFile(const std::string& proposedName,
+                                                  const std::string& folder) = 0;
+
+    // --- signals and sound ---
+    virtual void Beep() = 0;        // the system's exclamation sound
+    virtual void FlashWindow() = 0; // flash the caption once
+    // A multimedia command string: "open <file> alias sound", "play sound from 0 notify",
+    // "stop sound", "close sound".
+    virtual void SoundCommand(const std::string& command) = 0;
+
+    // --- keepalive timer (TimerKA) ---
+    virtual void KeepAliveStop() = 0;
+    virtual void KeepAliveStart(int periodMs) = 0; // sets the period and (re)starts
+    virtual void KeepAliveResume() = 0;            // starts with its period if not running
+};
+
+} // namespace ivok

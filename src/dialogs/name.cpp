@@ -1,0 +1,149 @@
+#include "name.h"
+
+#include "dialog_frame.h"
+#include "widget_text.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ivok {
+
+namespace {
+
+// A line edit style whose password character is "#".
+class THashPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+TFormName::TFormName(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormName"));
+    SetDialogFrame(this, false);
+    setWindowTitle(QStringLiteral("Name :"));
+
+    Name = new QLineEdit(this);
+    Name->setObjectName(QStringLiteral("Name"));
+    Name->setMaxLength(kMaxLength);
+    HashStyle = std::make_unique<THashPasswordStyle>();
+    Name->setStyle(HashStyle.get());
+
+    ButtonOk = new QPushButton(QStringLiteral("Ok"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonOk->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setAutoDefault(false);
+    UpdateOkToolTip();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Name);
+    layout->addLayout(buttons);
+
+    connect(ButtonOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    setFixedSize(sizeHint());
+}
+
+TFormName::~TFormName() {
+    // The edit refers to the style: give it back its own before the style goes.
+    Name->setStyle(nullptr);
+}
+
+void TFormName::SetCaption(const std::string& caption) {
+    setWindowTitle(ToQString(caption));
+}
+
+void TFormName::SetText(const std::string& text) {
+    Name->setText(ToQString(text));
+}
+
+std::string TFormName::Text() const {
+    return FromQString(Name->text());
+}
+
+void TFormName::SetPasswordChar(char passwordChar) {
+    PassChar = passwordChar;
+    Name->setEchoMode(passwordChar != 0 ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TFormName::SetOkHint(const std::string& hint) {
+    OkHint = hint;
+    UpdateOkToolTip();
+}
+
+void TFormName::SetCancelHint(const std::string& hint) {
+    ButtonCancel->setToolTip(ToQString(hint));
+}
+
+void TFormName::SetOkHintsShown(bool shown) {
+    OkShowHint = shown;
+    UpdateOkToolTip();
+}
+
+void TFormName::UpdateOkToolTip() {
+    ButtonOk->setToolTip(OkShowHint ? ToQString(OkHint) : QString());
+}
+
+QPoint TFormName::CentredPosition(const QRect& caller, const QSize& dialog) {
+    return {caller.left() + (caller.width() - dialog.width()) / 2,
+            caller.top() + (caller.height() - dialog.height()) / 2};
+}
+
+void TFormName::CentreOver(const QWidget* caller) {
+    if (caller == nullptr)
+        return;
+    move(CentredPosition(caller->frameGeometry(), frameGeometry().size()));
+}
+
+void TFormName::PrepareNewName(const std::string& caption, const std::string& okHint,
+                               const QWidget* over) {
+    CentreOver(over);
+    SetCaption(caption);
+    SetText("");
+    SetPasswordChar(0);
+    SetOkHint(okHint);
+    SetCancelHint("Cancel operation");
+}
+
+void TFormName::PrepareRename(const std::string& currentName, const QWidget* over) {
+    CentreOver(over);
+    SetCaption("New name :");
+    SetText(currentName);
+    SetPasswordChar(0);
+    SetOkHintsShown(false);
+}
+
+std::optional<std::string> TFormName::AskPassword(const std::string& caption, const QWidget* over) {
+    CentreOver(over);
+    SetCaption(caption);
+    SetText("");
+    SetPasswordChar('#');
+    SetOkHint("Validate");
+    SetCancelHint("Cancel");
+    if (exec() != mrOk)
+        return std::nullopt;
+    SetPasswordChar(0);
+    return Text();
+}
+
+void TFormName::done(int result) {
+    QDialog::done(result == Rejected ? mrCancel : result);
+}
+
+} // namespace ivok

@@ -1,0 +1,19 @@
+// The application object: its title, and the last stop for an exception that escapes an event
+// handler (a short beep, then the standard error box; the program goes on).
+#pragma once
+
+#include <QApplication>
+
+namespace ivok {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The beep and the standard error box for an exception that escaped.
+void ReportEscapedException(const char* what);
+
+} // namespace ivok

@@ -1,0 +1,118 @@
+#include "client_socket.h"
+
+#include <QString>
+
+namespace ivok {
+
+TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
+    setObjectName("ClientSocket");
+    connect(&Tcp, &QAbstractSocket::hostFound, this, [this] {
+        Post([this] {
+            if (OnConnecting) {
+                OnConnecting();
+            }
+        });
+    });
+    connect(&Tcp, &QAbstractSocket::connected, this, [this] {
+        WasConnected = true;
+        Post([this] {
+            if (OnConnect) {
+                OnConnect();
+            }
+        });
+    });
+    connect(&Tcp, &QIODevice::readyRead, this, [this] {
+        Post([this] {
+            if (OnRead) {
+                OnRead();
+            }
+        });
+    });
+    connect(&Tcp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        const std::optional<TSocketError> kind = ErrorKind(e, WasConnected);
+        if (!kind) {
+            return;
+        }
+        Post([this, k = *kind] {
+            if (OnError) {
+                OnError(k);
+            }
+        });
+    });
+    connect(&Tcp, &QAbstractSocket::disconnected, this, [this] {
+        Post([this] {
+            if (OnDisconnect) {
+                OnDisconnect();
+            }
+        });
+    });
+}
+
+void TClientSocket::Post(std::function<void()> handler) {
+    if (!Opened) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = Generation, handler = std::move(handler)] {
+            if (Opened && generation == Generation) {
+                handler();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketError error,
+                                                     bool wasConnected) {
+    switch (error) {
+    case QAbstractSocket::RemoteHostClosedError:
+        return std::nullopt;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::SocketAddressNotAvailableError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
+        return wasConnected ? TSocketError::Receive : TSocketError::Connect;
+    case QAbstractSocket::SocketAccessError:
+    case QAbstractSocket::SocketResourceError:
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        return wasConnected ? TSocketError::General : TSocketError::Connect;
+    default:
+        return TSocketError::General;
+    }
+}
+
+void TClientSocket::Open(const std::string& host, std::uint16_t port) {
+    Close();
+    ++Generation;
+    Opened = true;
+    WasConnected = false;
+    Tcp.connectToHost(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())), port);
+}
+
+void TClientSocket::Close() {
+    // The core runs its own disconnection handling: nothing of this connection reaches it now.
+    Opened = false;
+    ++Generation;
+    if (Tcp.state() != QAbstractSocket::UnconnectedState || Tcp.isOpen()) {
+        Tcp.abort();
+    }
+    WasConnected = false;
+}
+
+void TClientSocket::Send(std::string_view bytes) {
+    if (!Opened || Tcp.state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    Tcp.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
+    if (!Opened) {
+        return 0;
+    }
+    const qint64 n = Tcp.read(buffer, static_cast<qint64>(capacity));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+} // namespace ivok

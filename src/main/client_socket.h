@@ -1,0 +1,52 @@
+// ClientSocket: the one TCP connection, over QTcpSocket. Its five events (connecting, connect,
+// read, error, disconnect) are delivered from the event loop, one at a time and in order, so a
+// modal dialog opened by one handler still sees the events that follow it. Events of a
+// connection that was closed are dropped.
+#pragma once
+
+#include "client_core.h"
+#include "connection.h"
+
+#include <QAbstractSocket>
+#include <QObject>
+#include <QTcpSocket>
+#include <functional>
+#include <optional>
+
+namespace ivok {
+
+class TClientSocket : public QObject, public IConnection {
+    Q_OBJECT
+public:
+    explicit TClientSocket(QObject* parent = nullptr);
+
+    void Open(const std::string& host, std::uint16_t port) override;
+    void Close() override;
+    bool IsOpen() const override { return Opened; }
+    void Send(std::string_view bytes) override;
+    std::size_t Read(char* buffer, std::size_t capacity) override;
+
+    std::function<void()> OnConnecting;
+    std::function<void()> OnConnect;
+    std::function<void()> OnRead;
+    std::function<void(TSocketError)> OnError;
+    std::function<void()> OnDisconnect;
+
+    // The error event a socket error gives; nothing for the remote close, which is reported
+    // as a disconnection.
+    static std::optional<TSocketError> ErrorKind(QAbstractSocket::SocketError error,
+                                                 bool wasConnected);
+
+    QTcpSocket& Socket() { return Tcp; }
+
+private:
+    // Runs `handler` from the event loop, unless this connection is closed by then.
+    void Post(std::function<void()> handler);
+
+    QTcpSocket Tcp;
+    bool Opened = false;
+    bool WasConnected = false;
+    quint64 Generation = 0;
+};
+
+} // namespace ivok

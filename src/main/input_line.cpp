@@ -1,0 +1,41 @@
+#include "input_line.h"
+
+#include <QFontDatabase>
+#include <QTextCursor>
+
+namespace ivok {
+
+TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName("TextSend");
+    setFixedHeight(kHeight);
+    QFont font(QStringLiteral("Courier New"));
+    if (!QFontDatabase::hasFamily(font.family())) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    font.setPointSize(9);
+    setFont(font);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWordWrapMode(QTextOption::NoWrap);
+    setTabChangesFocus(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    document()->setDocumentMargin(1);
+    setEnabled(false);
+    connect(this, &QPlainTextEdit::textChanged, this, &TInputLine::KeepWithinLimit);
+}
+
+void TInputLine::KeepWithinLimit() {
+    const int length = document()->characterCount() - 1;
+    if (length <= kMaxLength) {
+        return;
+    }
+    QTextCursor cut(document());
+    cut.setPosition(kMaxLength);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+}
+
+} // namespace ivok

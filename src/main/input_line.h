@@ -1,0 +1,22 @@
+// The input line: a multi-line edit box used as a one-line box under TextIn, 21 pixels high,
+// "Courier New" 9 points (this system's fixed font when that face is missing), no word wrap,
+// Tab typed as a character, at most 32 766 characters.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace ivok {
+
+class TInputLine : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 21;
+    static constexpr int kMaxLength = 32766;
+
+    explicit TInputLine(QWidget* parent = nullptr);
+
+private:
+    void KeepWithinLimit();
+};
+
+} // namespace ivok

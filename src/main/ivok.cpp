@@ -1,0 +1,369 @@
+// TFormIVOK: creation, showing, layout, closing, the tray icon, the clock and the options hook.
+#include "ivok.h"
+
+#include "away.h"
+#include "font_registration.h"
+#include "form_layout.h"
+#include "message_box.h"
+#include "name.h"
+#include "select.h"
+#include "system_signals.h"
+#include "tray_icon.h"
+#include "widget_text.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <exception>
+
+namespace ivok {
+
+namespace {
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
+    : QWidget(parent), ProgramDir(std::move(programDirectory)) {
+    setObjectName("FormIVOK");
+    // 1. The window sees keys before the focused control: the key handling installs its filter
+    //    on this window.
+    // 2. The program directory and the settings file.
+    SettingsFile.OpenSettings(ProgramDir);
+    Store = std::make_unique<TSettingsStore>(SettingsFile);
+    ClientSocket = new TClientSocket(this);
+    CoreState = std::make_unique<ClientCore>(*this, *ClientSocket, *Store, ProgramDir);
+    // 3. The OS version text.
+    Os = ReadOsVersion();
+    // 4. VT100.FON, when the program directory holds it.
+    Fonts = std::make_unique<TFontRegistration>();
+    Fonts->Register(ProgramDir);
+    // 5. The tray icon, shown only when the window hides into it.
+    TrayIcon = new TTrayIcon(QIcon(), this);
+    connect(TrayIcon, &TTrayIcon::LeftButtonDown, this, [this] { FormTaskIcon(); });
+
+    CreateControls();
+    CreateMenus();
+    ConnectSocket();
+
+    // 6. The preferences, the default session and its style, and the hand-over set.
+    ClientCore& core = Core();
+    core.LoadSettings();
+    // 7. TextIn.
+    TextIn->SetBackground(core.Style().Background);
+    TextIn->setEnabled(false);
+    TextIn->SetFontName(core.Style().Font);
+    // 8. The input line was made by CreateControls, disabled until connected.
+    // 9. Placement.
+    const TRect32 place = PlaceOnScreen(core.MainParam.PositionIVOK, ScreenSize());
+    move(place.Left, place.Top);
+    resize(std::max(place.Width, 1), std::max(place.Height, 1));
+    // 10. Caption.
+    setWindowTitle(core.MainParam.Title.empty() ? QString::fromLatin1(kCaption)
+                                                : ToQString(core.MainParam.Title));
+    // 11. The receive and pending buffers start empty in the core.
+    // 12. The status bar.
+    StatusBar->setVisible(core.MainParam.ShowStatus);
+    // 13. The notification sound.
+    core.OpenNotificationSound();
+    // 14. Lock panel.
+    StatusBar->SetPanel(kPanelLock, core.MainParam.MoveAllWin ? "Lock" : "Unlock");
+    // 15. The clock.
+    TimerH->start();
+    TimerHTimer();
+    FormResize();
+}
+
+TFormIVOK::~TFormIVOK() {
+    ClientSocket->OnConnecting = nullptr;
+    ClientSocket->OnConnect = nullptr;
+    ClientSocket->OnRead = nullptr;
+    ClientSocket->OnError = nullptr;
+    ClientSocket->OnDisconnect = nullptr;
+    ClientSocket->Close();
+}
+
+void TFormIVOK::CreateControls() {
+    TextIn = new ivok::TextIn(this);
+    TextSend = new TInputLine(this);
+    ListBoxMC = new TListBoxMC(this);
+    ListBoxMC->AwaySource = [this] { return Core().Away(); };
+    ListBoxMC->StyleSource = [this]() -> const _StyleParam& { return Core().Style(); };
+    connect(ListBoxMC, &TListBoxMC::MouseUp, this,
+            [this](Qt::MouseButton button, QPoint pos) { ListBoxMCMouseUp(button, pos); });
+    StatusBar = new TStatusBar(this);
+    connect(StatusBar, &TStatusBar::MouseDown, this,
+            [this](Qt::MouseButtons buttons) { StatusBarMouseDown(buttons); });
+
+    TimerKA = new QTimer(this);
+    TimerKA->setObjectName("TimerKA");
+    connect(TimerKA, &QTimer::timeout, this,
+            [this] { Guarded([this] { Core().TimerKATimer(); }); });
+    TimerH = new QTimer(this);
+    TimerH->setObjectName("TimerH");
+    TimerH->setInterval(1000);
+    connect(TimerH, &QTimer::timeout, this, [this] { TimerHTimer(); });
+}
+
+void TFormIVOK::CreateMenus() {
+    PopupUser = new QMenu(this);
+    PopupUser->setObjectName("PopupUser");
+    const auto add = [this](QMenu* menu, const char* name, const char* caption,
+                            TUserCommand command) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, command] { UserMenuClick(command); });
+    };
+    add(PopupUser, "Beep", "Beep...", TUserCommand::Beep);
+    add(PopupUser, "Finger", "Finger ...", TUserCommand::Finger);
+    add(PopupUser, "Kick", "Kick ...", TUserCommand::Kick);
+    QMenu* crypt = PopupUser->addMenu(QStringLiteral("Crypt ..."));
+    crypt->setObjectName("CryptMenu");
+    crypt->menuAction()->setObjectName("Crypt");
+    add(crypt, "C_NoCrypt", "Normal", TUserCommand::NoCrypt);
+    add(crypt, "C_None", "None", TUserCommand::None);
+    add(crypt, "C_Sleep", "Sleep", TUserCommand::Sleep);
+    add(crypt, "C_Crazy", "Crazy", TUserCommand::Crazy);
+    add(crypt, "C_Shuffle", "Shuffle", TUserCommand::Shuffle);
+    add(crypt, "C_Vowel", "Vowel", TUserCommand::Vowel);
+    add(crypt, "C_Baillon", "Baillon", TUserCommand::Baillon);
+
+    PopupTextInCmd = new QMenu(this);
+    PopupTextInCmd->setObjectName("PopupTextInCmd");
+    QAction* copy = PopupTextInCmd->addAction(QStringLiteral("Copy"));
+    copy->setObjectName("PopupCmdCopy");
+    connect(copy, &QAction::triggered, this, [this] { PopupCmdCopyClick(); });
+    QAction* open = PopupTextInCmd->addAction(QStringLiteral("Open URL"));
+    open->setObjectName("PopupCmdOpenURL");
+    connect(open, &QAction::triggered, this, [this] { PopupCmdOpenURLClick(); });
+}
+
+void TFormIVOK::ConnectSocket() {
+    ClientSocket->OnConnecting = [this] { Guarded([this] { Core().ClientSocketConnecting(); }); };
+    ClientSocket->OnConnect = [this] { Guarded([this] { Core().ClientSocketConnect(); }); };
+    ClientSocket->OnRead = [this] {
+        // Every line of this read goes into one edit block: one layout and paint per read.
+        TextIn->BeginBatch();
+        Guarded([this] { Core().ClientSocketRead(); });
+        TextIn->EndBatch();
+    };
+    ClientSocket->OnError = [this](TSocketError kind) {
+        Guarded([this, kind] {
+            int code = static_cast<int>(kind) + 1;
+            Core().ClientSocketError(kind, code);
+        });
+    };
+    ClientSocket->OnDisconnect = [this] { Guarded([this] { Core().ClientSocketDisconnect(); }); };
+}
+
+void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away) {
+    FormSelection = selection;
+    FormName = name;
+    FormAway = away;
+    if (FormAway != nullptr) {
+        FormAway->PlaceFrom(Core().MainParam.PositionAway);
+        FormAway->SetLookSource([this]() -> const _StyleParam& { return Core().Style(); },
+                                [this] { return Core().Away(); });
+        connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] { activateWindow(); });
+    }
+}
+
+void TFormIVOK::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        const int depth = TextIn->SuspendBatch();
+        ShowStandardError(this, ToQString(error.what()));
+        TextIn->ResumeBatch(depth);
+    }
+}
+
+void TFormIVOK::StartSession(const std::string& sectionName) {
+    Guarded([this, &sectionName] { Core().RunSession(sectionName); });
+}
+
+// --- showing ---
+
+void TFormIVOK::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        // After the window is on screen: the picker or the connection may run their own loops.
+        QMetaObject::invokeMethod(
+            this, [this] { FormShow(); }, Qt::QueuedConnection);
+    }
+}
+
+void TFormIVOK::FormShow() {
+    if (!TrayRestoreMark) {
+        ClientCore& core = Core();
+        if (core.MainParam.Autorun) {
+            StartSession(core.MainParam.DefaultConfiguration);
+        } else {
+            const std::optional<std::string> chosen = PickSession();
+            if (!chosen) {
+                EndProgram();
+                return;
+            }
+            StartSession("C_" + *chosen);
+        }
+    }
+    TrayRestoreMark = false;
+    TrayIcon->Remove();
+}
+
+void TFormIVOK::FormTaskIcon() {
+    TrayRestoreMark = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormIVOK::HideToTray() {
+    Guarded([this] { Core().EscapeAway(); });
+    lower();
+    hide();
+    TrayIcon->Add();
+}
+
+void TFormIVOK::Reconnect() {
+    Guarded([this] { Core().Reconnect(); });
+}
+
+// --- layout ---
+
+void TFormIVOK::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TFormIVOK::FormResize() {
+    const ClientCore& core = Core();
+    TLayoutInput in;
+    in.Client = size();
+    in.InputHeight = TextSend->height();
+    in.StatusHeight = StatusBar->height();
+    in.ListWidth = ListBoxMC->width();
+    in.TextInFrame = TextIn->frameWidth();
+    in.ShowStatus = core.MainParam.ShowStatus;
+    in.ShowList = core.MainParam.LoginWin;
+    in.ButtonBar = core.Style().Buttons;
+    in.ButtonsBuilt = core.ButtonsBuilt();
+    in.ButtonCount = static_cast<int>(SpeedButtons.size());
+    const TLayout layout = ComputeLayout(in);
+
+    StatusBar->setVisible(layout.StatusVisible);
+    ListBoxMC->setVisible(layout.ListVisible);
+    TextIn->setGeometry(layout.TextIn);
+    TextSend->setGeometry(layout.Input);
+    ListBoxMC->setGeometry(layout.List);
+    StatusBar->setGeometry(layout.Status);
+    for (std::size_t i = 0; i < layout.Buttons.size() && i < SpeedButtons.size(); ++i) {
+        SpeedButtons[i]->setGeometry(layout.Buttons[i]);
+    }
+}
+
+// --- closing ---
+
+void TFormIVOK::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); });
+    event->accept();
+    EndProgram();
+}
+
+void TFormIVOK::FormClose() {
+    ClientCore& core = Core();
+    // 1. The positions, through a handle of their own on the settings file.
+    {
+        TSettings positions;
+        positions.OpenSettings(ProgramDir);
+        const QRect frame = frameGeometry();
+        const TRect32 main{frame.left(), frame.top(), height(), width()};
+        const TRect32 away =
+            FormAway != nullptr ? FormAway->Position() : core.MainParam.PositionAway;
+        positions.WritePositions(main, away);
+    }
+    // 2. and 3. The log when due, then the roster.
+    core.FormClose();
+    // 4. The preferences.
+    SettingsFile.WriteMainParam(core.MainParam);
+    // 5. The font file.
+    Fonts->Withdraw();
+}
+
+void TFormIVOK::EndProgram() {
+    emit EndProgramRequested();
+}
+
+// --- status bar, clock, options ---
+
+void TFormIVOK::TimerHTimer() {
+    const QTime now = QTime::currentTime();
+    StatusBar->SetPanel(4, ClockText(now.hour(), now.minute(), now.second()));
+}
+
+void TFormIVOK::StatusBarMouseDown(Qt::MouseButtons buttons) {
+    if (buttons & Qt::RightButton) {
+        ShowOptions();
+    }
+}
+
+void TFormIVOK::ShowOptions() {
+    ClientCore& core = Core();
+    core.FillHandOver();
+    if (!RunOptionsDialog) {
+        return;
+    }
+    const int depth = TextIn->SuspendBatch();
+    const bool ok = RunOptionsDialog();
+    TextIn->ResumeBatch(depth);
+    if (!ok) {
+        return;
+    }
+    Guarded([this, &core] {
+        core.MainParam = core.HandOverMain;
+        SettingsFile.WriteMainParam(core.MainParam);
+        if (core.HandOverMain.KeepAliveMinutes > 0) {
+            TimerKA->stop();
+            TimerKA->setInterval(core.HandOverMain.KeepAliveMinutes * 60000);
+            TimerKA->start();
+        }
+        SettingsFile.ReadMainParam(core.MainParam);
+        TextIn->SetBackground(core.TextInColour());
+    });
+}
+
+// --- menus ---
+
+void TFormIVOK::UserMenuClick(TUserCommand command) {
+    Guarded([this, command] { Core().SendUserCommand(command, PointerMenuTarget); });
+    PointerMenuState = pmNone;
+}
+
+void TFormIVOK::ListBoxMCMouseUp(Qt::MouseButton button, QPoint pos) {
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    const QList<QListWidgetItem*> selected = ListBoxMC->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const QString row = selected.first()->text();
+    PointerMenuTarget = FromQString(row.left(std::max<qsizetype>(0, row.size() - 2)));
+    if (PointerMenuTarget.empty()) {
+        return;
+    }
+    PointerMenuState = pmUserFromList;
+    PopupUser->popup(
+        QPoint(x() + ListBoxMC->x() + pos.x() + 16, y() + ListBoxMC->y() + pos.y() + 16));
+}
+
+} // namespace ivok

@@ -1,0 +1,165 @@
+// TFormIVOK: the main window. It owns the client core and gives it its view (the text window,
+// the users list, the status bar, the command buttons, the message boxes and dialogs) and its
+// connection (ClientSocket); socket, timer, mouse and window events are forwarded to the core
+// operations of the same names.
+#pragma once
+
+#include "client_core.h"
+#include "client_socket.h"
+#include "input_line.h"
+#include "os_version.h"
+#include "qt_sound_output.h"
+#include "settings.h"
+#include "status_bar.h"
+#include "text_in.h"
+#include "users_list.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace ivok {
+
+class TFontRegistration;
+class TFormAway;
+class TFormName;
+class TFormSelection;
+class TTrayIcon;
+
+// Pointer-menu state: which pointer menu was opened last.
+enum TPointerMenu : int {
+    pmNone = 0,
+    pmUserFromText = 1,
+    pmText = 2,
+    pmUserFromList = 3,
+};
+
+class TFormIVOK : public QWidget, public IView {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = " IVOK 0.3.10";
+
+    // FormCreate: binds SETTINGS.OCF of the program directory (a native path), reads the
+    // preferences, the default session and its style, and prepares every control.
+    explicit TFormIVOK(std::string programDirectory, QWidget* parent = nullptr);
+    ~TFormIVOK() override;
+
+    // The windows the program entry creates after this one.
+    void SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away);
+    TFormAway* AwayWindow() const { return FormAway; }
+
+    ClientCore& Core() { return *CoreState; }
+    const ClientCore& Core() const { return *CoreState; }
+    TSettings& Settings() { return SettingsFile; }
+    const TOsVersion& OsVersion() const { return Os; }
+    const std::string& ProgramDirectory() const { return ProgramDir; }
+
+    // --- handlers ---
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void FormTaskIcon(); // a left click on the tray icon
+    void TimerHTimer();
+    void StatusBarMouseDown(Qt::MouseButtons buttons);
+    // Runs the options dialog with the hand-over set (RunOptionsDialog; nothing without one).
+    void ShowOptions();
+    void ListBoxMCMouseUp(Qt::MouseButton button, QPoint pos);
+    void PopupCmdCopyClick();
+    void PopupCmdOpenURLClick();
+    // F8.
+    void Reconnect();
+    // Escape with UseESC on: away, behind the others, hidden, icon in the tray.
+    void HideToTray();
+
+    // The options dialog, run modally; true when it closed with OK.
+    std::function<bool()> RunOptionsDialog;
+
+    // --- controls ---
+    ivok::TextIn* TextIn = nullptr;
+    TInputLine* TextSend = nullptr;
+    TListBoxMC* ListBoxMC = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    std::vector<QToolButton*> SpeedButtons;
+    QTimer* TimerKA = nullptr;
+    QTimer* TimerH = nullptr;
+    QMenu* PopupUser = nullptr;
+    QMenu* PopupTextInCmd = nullptr;
+    TClientSocket* ClientSocket = nullptr;
+    TTrayIcon* TrayIcon = nullptr;
+
+    // --- window state ---
+    int PointerMenuState = pmNone;
+    std::string PointerMenuTarget;
+    bool TrayRestoreMark = false;
+    bool SelectionKeptMark = false;
+
+    // --- IView ---
+    void AppendLine(std::string_view text, int category, const _FontParam& look, bool noDisplay,
+                    bool followEnd) override;
+    void InsertAtEnd(std::string_view text, const _FontParam& look) override;
+    void ClearText() override;
+    std::vector<std::string> TextLines() const override;
+    void SetTextBackground(TColor color) override;
+    void SetTextFont(const std::string& fontName) override;
+    void FocusTextIn() override;
+    void SetCaption(const std::string& caption) override;
+    void SetStatusPanel(int panel, const std::string& text) override;
+    void SetEnabled(TControl control, bool enabled) override;
+    bool IsMainWindowVisible() const override;
+    void BringToFront() override;
+    void ResetSessionView() override;
+    void BuildCommandButtons(const _StyleParam& style, bool enabled) override;
+    void EndProgram() override;
+    bool IsUsersWindowShown() const override;
+    void UsersFillGrid() override;
+    void AwayAppend(const std::string& line) override;
+    void SetAwayBackground(TColor color) override;
+    TMsgResult ShowMessage(const TMessage& message) override;
+    std::optional<std::string> AskPassword(const std::string& caption) override;
+    std::optional<std::string> PickSession() override;
+    std::optional<std::string> AskLogFile(const std::string& proposedName,
+                                          const std::string& folder) override;
+    void Beep() override;
+    void FlashWindow() override;
+    void SoundCommand(const std::string& command) override;
+    void KeepAliveStop() override;
+    void KeepAliveStart(int periodMs) override;
+    void KeepAliveResume() override;
+
+signals:
+    // The program is to end once the current handler returns.
+    void EndProgramRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void ConnectSocket();
+    void UserMenuClick(TUserCommand command);
+    // Runs a handler; an exception that escapes it is shown in the standard error box.
+    void Guarded(const std::function<void()>& handler);
+    void StartSession(const std::string& sectionName);
+
+    std::string ProgramDir;
+    TSettings SettingsFile;
+    std::unique_ptr<TSettingsStore> Store;
+    std::unique_ptr<ClientCore> CoreState;
+    std::unique_ptr<TFontRegistration> Fonts;
+    TNotificationSound Sound;
+    TOsVersion Os;
+    TFormSelection* FormSelection = nullptr;
+    TFormName* FormName = nullptr;
+    TFormAway* FormAway = nullptr;
+};
+
+} // namespace ivok

@@ -1,0 +1,317 @@
+// TFormIVOK as the core's view: the text window, the users list, the bar of command buttons,
+// the status bar, the dialogs and the signals.
+#include "ivok.h"
+
+#include "address_opener.h"
+#include "away.h"
+#include "message_box.h"
+#include "modal_result.h"
+#include "name.h"
+#include "select.h"
+#include "system_signals.h"
+#include "widget_text.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ivok {
+
+namespace {
+
+// Ends the text window's edit block while a modal dialog runs its own event loop, and
+// reopens it afterwards.
+class TBatchPause {
+public:
+    explicit TBatchPause(TextIn* text) : Text(text), Depth(text->SuspendBatch()) {}
+    ~TBatchPause() { Text->ResumeBatch(Depth); }
+    TBatchPause(const TBatchPause&) = delete;
+    TBatchPause& operator=(const TBatchPause&) = delete;
+
+private:
+    TextIn* Text;
+    int Depth;
+};
+
+} // namespace
+
+// --- text window ---
+
+void TFormIVOK::AppendLine(std::string_view text, int category, const _FontParam& look,
+                           bool noDisplay, bool followEnd) {
+    // 1. A selection survives incoming text; the mark keeps the focus on the text window.
+    if (TextIn->textCursor().hasSelection()) {
+        SelectionKeptMark = true;
+    }
+    const bool visible = isVisible();
+    // 4. Follow the end while the reader is at the bottom or has just sent something.
+    const int position = TextIn->ScrollPosition();
+    if (position >= TextIn->RememberedBottom) {
+        TextIn->RememberedBottom = position;
+    }
+    bool focusText = false;
+    if (visible && PointerMenuState == pmNone &&
+        (position == TextIn->RememberedBottom || followEnd)) {
+        TextIn->RequestScrollToEnd();
+        focusText = true;
+    }
+    // 5. and 6.
+    if (!noDisplay) {
+        TextIn->AppendText(text, category, look);
+    }
+    // 3., 7. and 8.: where the keyboard focus ends up.
+    if (visible && !SelectionKeptMark && PointerMenuState != pmUserFromList) {
+        TextSend->setFocus();
+    } else if (SelectionKeptMark || focusText) {
+        TextIn->setFocus();
+    } else if (visible && isActiveWindow()) {
+        TextSend->setFocus();
+    }
+}
+
+void TFormIVOK::InsertAtEnd(std::string_view text, const _FontParam& look) {
+    TextIn->InsertText(text, 0, look);
+}
+
+void TFormIVOK::ClearText() {
+    TextIn->ClearAll();
+}
+
+std::vector<std::string> TFormIVOK::TextLines() const {
+    return TextIn->Lines();
+}
+
+void TFormIVOK::SetTextBackground(TColor color) {
+    TextIn->SetBackground(color);
+}
+
+void TFormIVOK::SetTextFont(const std::string& fontName) {
+    TextIn->SetFontName(fontName);
+}
+
+void TFormIVOK::FocusTextIn() {
+    TextIn->setFocus();
+}
+
+void TFormIVOK::PopupCmdCopyClick() {
+    TextIn->copy();
+    PointerMenuState = pmNone;
+    QTextCursor cursor = TextIn->textCursor();
+    cursor.clearSelection();
+    TextIn->setTextCursor(cursor);
+}
+
+void TFormIVOK::PopupCmdOpenURLClick() {
+    OpenAddress(FromQString(TextIn->textCursor().selectedText()));
+    PointerMenuState = pmNone;
+    QTextCursor cursor = TextIn->textCursor();
+    cursor.clearSelection();
+    TextIn->setTextCursor(cursor);
+}
+
+// --- main window ---
+
+void TFormIVOK::SetCaption(const std::string& caption) {
+    setWindowTitle(ToQString(caption));
+}
+
+void TFormIVOK::SetStatusPanel(int panel, const std::string& text) {
+    StatusBar->SetPanel(panel, ToQString(text));
+}
+
+void TFormIVOK::SetEnabled(TControl control, bool enabled) {
+    switch (control) {
+    case TControl::TextIn:
+        TextIn->setEnabled(enabled);
+        break;
+    case TControl::InputLine:
+        TextSend->setEnabled(enabled);
+        break;
+    case TControl::UsersList:
+        ListBoxMC->setEnabled(enabled);
+        break;
+    case TControl::CommandButtons:
+        for (QToolButton* button : SpeedButtons) {
+            button->setEnabled(enabled);
+        }
+        break;
+    }
+}
+
+bool TFormIVOK::IsMainWindowVisible() const {
+    return isVisible();
+}
+
+void TFormIVOK::BringToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormIVOK::ResetSessionView() {
+    PointerMenuState = pmNone;
+    TrayRestoreMark = false;
+    TextIn->RememberedBottom = -1;
+}
+
+void TFormIVOK::BuildCommandButtons(const _StyleParam& style, bool enabled) {
+    for (QToolButton* button : SpeedButtons) {
+        button->hide();
+        button->deleteLater();
+    }
+    SpeedButtons.clear();
+    if (style.Buttons) {
+        const int count = std::clamp(style.Count, 0, kMaxButtons);
+        for (int i = 0; i < count; ++i) {
+            const _ButtonStyle& spec = style.Button[static_cast<std::size_t>(i)];
+            auto* button = new QToolButton(this);
+            button->setObjectName(QStringLiteral("SpeedButton%1").arg(i));
+            button->setText(ToQString(spec.Name));
+            button->setToolTip(ToQString(spec.Command));
+            button->setFixedHeight(19);
+            button->setAutoRaise(false);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setEnabled(enabled);
+            connect(button, &QToolButton::clicked, this,
+                    [this, i] { Guarded([this, i] { Core().SpeedButtonOnClick(i); }); });
+            SpeedButtons.push_back(button);
+            button->show();
+        }
+    }
+    FormResize();
+}
+
+// --- users window ---
+
+bool TFormIVOK::IsUsersWindowShown() const {
+    return !ListBoxMC->isHidden();
+}
+
+void TFormIVOK::UsersFillGrid() {
+    const ClientCore& core = Core();
+    const _StyleParam& style = core.Style();
+    QPalette palette = ListBoxMC->palette();
+    const QColor background = ToQColor(core.Away() ? style.AwayColor : style.Background);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, background);
+    }
+    ListBoxMC->setPalette(palette);
+    ListBoxMC->clear();
+    QFont font(ToQString(style.Font));
+    if (!QFontDatabase::hasFamily(font.family())) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    const _FontParam& look = style.look(tcDefault);
+    font.setPointSize(look.Size > 0 ? look.Size : 8);
+    font.setBold(false);
+    font.setItalic(false);
+    ListBoxMC->setFont(font);
+    for (const _user& user : core.Users()) {
+        ListBoxMC->AddRow(
+            ToQString(UserRowText(user, core.OwnLogin(), core.Away(), core.CurrentChannel())));
+    }
+}
+
+// --- away window ---
+
+void TFormIVOK::AwayAppend(const std::string& line) {
+    if (FormAway != nullptr) {
+        FormAway->AppendLine(line);
+    }
+}
+
+void TFormIVOK::SetAwayBackground(TColor color) {
+    if (FormAway != nullptr) {
+        FormAway->SetMemoBackground(color);
+    }
+}
+
+// --- dialogs ---
+
+TMsgResult TFormIVOK::ShowMessage(const TMessage& message) {
+    TBatchPause pause(TextIn);
+    return ShowMessageBox(this, message);
+}
+
+std::optional<std::string> TFormIVOK::AskPassword(const std::string& caption) {
+    if (FormName == nullptr) {
+        return std::nullopt;
+    }
+    TBatchPause pause(TextIn);
+    FormName->CentreOver(this);
+    FormName->SetText("");
+    FormName->SetCaption(caption);
+    FormName->SetOkHint("Validate");
+    FormName->SetCancelHint("Cancel");
+    FormName->SetPasswordChar('#');
+    if (FormName->exec() != mrOk) {
+        return std::nullopt;
+    }
+    std::string typed = FormName->Text();
+    FormName->SetPasswordChar(0);
+    return typed;
+}
+
+std::optional<std::string> TFormIVOK::PickSession() {
+    if (FormSelection == nullptr) {
+        return std::nullopt;
+    }
+    TBatchPause pause(TextIn);
+    FormSelection->SetMainParam(&Core().HandOverMain);
+    if (FormSelection->exec() != mrOk) {
+        return std::nullopt;
+    }
+    return FormSelection->ChosenName();
+}
+
+std::optional<std::string> TFormIVOK::AskLogFile(const std::string& proposedName,
+                                                 const std::string& folder) {
+    TBatchPause pause(TextIn);
+    QFileDialog dialog(this);
+    dialog.setObjectName("SaveFileDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilter(QStringLiteral("Fichier texte (*.txt)"));
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    dialog.selectFile(ToQString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+// --- signals, sound, keepalive ---
+
+void TFormIVOK::Beep() {
+    ExclamationBeep();
+}
+
+void TFormIVOK::FlashWindow() {
+    FlashWindowOnce(this);
+}
+
+void TFormIVOK::SoundCommand(const std::string& command) {
+    Sound.Send(command);
+}
+
+void TFormIVOK::KeepAliveStop() {
+    TimerKA->stop();
+}
+
+void TFormIVOK::KeepAliveStart(int periodMs) {
+    TimerKA->stop();
+    TimerKA->setInterval(periodMs);
+    TimerKA->start();
+}
+
+void TFormIVOK::KeepAliveResume() {
+    if (!TimerKA->isActive()) {
+        TimerKA->start();
+    }
+}
+
+} // namespace ivok

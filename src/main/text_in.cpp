@@ -1,0 +1,209 @@
+#include "text_in.h"
+
+#include "widget_text.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace ivok {
+
+TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName("TextIn");
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::ClickFocus); // no tab stop
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A 2-pixel sunken border, so the client area is the height less 4 as the layout expects.
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    End = QTextCursor(document());
+    End.movePosition(QTextCursor::End);
+    SetFontName("");
+}
+
+void TextIn::SetFontName(const std::string& cp1252Name) {
+    const QString name = ToQString(cp1252Name);
+    Family = !name.isEmpty() && QFontDatabase::hasFamily(name)
+                 ? name
+                 : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QFont base(Family);
+    base.setPointSizeF(1.0); // every line carries its own size
+    document()->setDefaultFont(base);
+    for (PreparedLook& prepared : Looks) {
+        prepared.Valid = false;
+    }
+}
+
+void TextIn::SetBackground(TColor color) {
+    QPalette p = palette();
+    const QColor c = ToQColor(color);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, c);
+        p.setColor(group, QPalette::Window, c);
+    }
+    // Selection hidden while the window has no focus.
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c);
+    setPalette(p);
+}
+
+QColor TextIn::Background() const {
+    return palette().color(QPalette::Active, QPalette::Base);
+}
+
+const QTextCharFormat& TextIn::FormatFor(int category, const _FontParam& look) {
+    PreparedLook& prepared =
+        Looks.at(static_cast<std::size_t>(std::clamp(category, 0, kLookCount)));
+    if (!prepared.Valid || !(prepared.Look == look)) {
+        QTextCharFormat format;
+        format.setFontFamilies({Family});
+        format.setFontPointSize(look.Size > 0 ? look.Size : 1);
+        format.setFontWeight(look.bold() ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(look.italic());
+        format.setForeground(ToQColor(look.Color));
+        prepared.Format = format;
+        prepared.Look = look;
+        prepared.Valid = true;
+    }
+    return prepared.Format;
+}
+
+void TextIn::BeginBatch() {
+    if (BatchDepth++ == 0) {
+        BatchScrollBase = verticalScrollBar()->value();
+        DroppedInBatch = 0;
+        ScrollToEnd = false;
+        End.beginEditBlock();
+    }
+}
+
+void TextIn::EndBatch() {
+    if (BatchDepth == 0) {
+        return;
+    }
+    if (--BatchDepth == 0) {
+        End.endEditBlock();
+        FinishBatch();
+    }
+}
+
+int TextIn::SuspendBatch() {
+    const int depth = BatchDepth;
+    if (depth > 0) {
+        BatchDepth = 1;
+        EndBatch();
+    }
+    return depth;
+}
+
+void TextIn::ResumeBatch(int depth) {
+    if (depth > 0 && BatchDepth == 0) {
+        BeginBatch();
+        BatchDepth = depth;
+    }
+}
+
+void TextIn::FinishBatch() {
+    QScrollBar* bar = verticalScrollBar();
+    if (ScrollToEnd) {
+        bar->setValue(bar->maximum());
+    } else {
+        bar->setValue(ScrollPosition());
+    }
+    ScrollToEnd = false;
+    DroppedInBatch = 0;
+}
+
+int TextIn::ScrollPosition() const {
+    if (BatchDepth == 0) {
+        return verticalScrollBar()->value();
+    }
+    return std::max(0, BatchScrollBase - DroppedInBatch);
+}
+
+void TextIn::RequestScrollToEnd() {
+    ScrollToEnd = true;
+    if (BatchDepth == 0) {
+        FinishBatch();
+    }
+}
+
+void TextIn::MakeRoom(int incoming) {
+    QTextDocument* doc = document();
+    const int length = doc->characterCount() - 1;
+    if (length + incoming <= kMaxLength) {
+        return;
+    }
+    const int target = std::max(0, kMaxLength - kTrimRoom - incoming);
+    int remaining = length;
+    int removedBlocks = 0;
+    QTextBlock block = doc->begin();
+    while (remaining > target && block.isValid() && block.next().isValid()) {
+        Dropped.push_back(FromQString(block.text()));
+        remaining -= block.length();
+        ++removedBlocks;
+        block = block.next();
+    }
+    if (removedBlocks == 0) {
+        return;
+    }
+    QTextCursor cut(doc);
+    cut.setPosition(0);
+    cut.setPosition(block.position(), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    DroppedInBatch += removedBlocks;
+    if (RememberedBottom > 0) {
+        RememberedBottom = std::max(0, RememberedBottom - removedBlocks);
+    }
+}
+
+void TextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format) {
+    MakeRoom(static_cast<int>(text.size()));
+    End.movePosition(QTextCursor::End);
+    End.insertText(text, format);
+}
+
+void TextIn::AppendText(std::string_view cp1252, int category, const _FontParam& look) {
+    BeginBatch();
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp1252.size()) + 1);
+    text += QChar(QChar::ParagraphSeparator);
+    text += ToQString(cp1252);
+    InsertWithFormat(text, FormatFor(category, look));
+    EndBatch();
+}
+
+void TextIn::InsertText(std::string_view cp1252, int category, const _FontParam& look) {
+    BeginBatch();
+    InsertWithFormat(ToQString(cp1252), FormatFor(category, look));
+    EndBatch();
+}
+
+void TextIn::ClearAll() {
+    const int depth = SuspendBatch();
+    clear();
+    Dropped.clear();
+    End = QTextCursor(document());
+    BatchScrollBase = 0;
+    ResumeBatch(depth);
+    BatchScrollBase = 0;
+}
+
+std::vector<std::string> TextIn::Lines() const {
+    std::vector<std::string> lines(Dropped);
+    const QTextDocument* doc = document();
+    if (doc->characterCount() <= 1) {
+        return lines;
+    }
+    lines.reserve(lines.size() + static_cast<std::size_t>(doc->blockCount()));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        lines.push_back(FromQString(block.text()));
+    }
+    return lines;
+}
+
+} // namespace ivok

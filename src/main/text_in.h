@@ -1,0 +1,85 @@
+// TextIn: the read-only text window of the main window. Lines are appended at the end with one
+// prepared character format per text category; the lines of one received read are added inside
+// one edit block, so the window lays out and paints once per read. When the text would pass the
+// capacity the oldest lines are dropped in batches; the dropped lines stay readable through
+// Lines(), so a session log still holds the whole session.
+#pragma once
+
+#include "settings.h"
+
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ivok {
+
+class TextIn : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 1048575;
+    // Dropping stops once this much room is free, so trimming happens rarely and in bulk.
+    static constexpr int kTrimRoom = kMaxLength / 8;
+
+    explicit TextIn(QWidget* parent = nullptr);
+
+    // The style's font face for every look; a face this system lacks becomes its fixed font.
+    void SetFontName(const std::string& cp1252Name);
+    QString FontFamily() const { return Family; }
+    void SetBackground(TColor color);
+    QColor Background() const;
+
+    // --- edit batches: nest freely; the outermost end lays out and scrolls once ---
+    void BeginBatch();
+    void EndBatch();
+    // Ends every open batch (a modal dialog is about to run its own loop) and returns how
+    // many were open; ResumeBatch opens them again.
+    int SuspendBatch();
+    void ResumeBatch(int depth);
+    bool InBatch() const { return BatchDepth > 0; }
+
+    // A line break, then the text (Windows-1252) in the category's look.
+    void AppendText(std::string_view cp1252, int category, const _FontParam& look);
+    // The text at the end, no line break before it.
+    void InsertText(std::string_view cp1252, int category, const _FontParam& look);
+    // Empties the window, forgetting the dropped lines as well.
+    void ClearAll();
+    // Every line since the last clear: the dropped ones, then those shown now (Windows-1252).
+    std::vector<std::string> Lines() const;
+    std::size_t DroppedLineCount() const { return Dropped.size(); }
+
+    // The vertical scroll position as the append rules see it: the value at the start of the
+    // running batch, less the lines dropped since.
+    int ScrollPosition() const;
+    // The remembered bottom position (-1 at session start); it moves with dropped lines.
+    int RememberedBottom = -1;
+    // The next batch end shows the end of the text.
+    void RequestScrollToEnd();
+
+    // The format prepared for a category (what AppendText uses).
+    const QTextCharFormat& FormatFor(int category, const _FontParam& look);
+
+private:
+    void InsertWithFormat(const QString& text, const QTextCharFormat& format);
+    void MakeRoom(int incoming);
+    void FinishBatch();
+
+    struct PreparedLook {
+        bool Valid = false;
+        _FontParam Look;
+        QTextCharFormat Format;
+    };
+    std::array<PreparedLook, kLookCount + 1> Looks{}; // index = category
+    QString Family;
+    QTextCursor End; // kept at the end of the text
+    std::vector<std::string> Dropped;
+    int BatchDepth = 0;
+    int BatchScrollBase = 0;
+    int DroppedInBatch = 0;
+    bool ScrollToEnd = false;
+};
+
+} // namespace ivok

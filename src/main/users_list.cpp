@@ -1,0 +1,100 @@
+#include "users_list.h"
+
+#include "widget_text.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ivok {
+
+std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
+                        const std::string& currentChannel) {
+    std::string row = user.login;
+    if (user.login == ownLogin) {
+        row += awayMark ? "11" : "01";
+        return row;
+    }
+    row += user.idle == kAwayIdle ? '1' : '0';
+    const bool here = user.channel != kHiddenChannel && user.channel == currentChannel;
+    row += here ? '1' : '0';
+    return row;
+}
+
+TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor) {
+    TRowLook look;
+    const qsizetype n = rowText.size();
+    const bool awayDigit = n >= 2 && rowText.at(n - 2) == QLatin1Char('1');
+    const bool hereDigit = n >= 1 && rowText.at(n - 1) == QLatin1Char('1');
+    look.Background = ToQColor(awayMark || awayDigit ? awayColor : background);
+    look.Italic = !hereDigit;
+    look.Text = rowText.left(std::max<qsizetype>(0, n - 2));
+    return look;
+}
+
+TListBoxMC::TListBoxMC(QWidget* parent) : QListWidget(parent) {
+    setObjectName("ListBoxMC");
+    setItemDelegate(new TUserRowDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFixedWidth(kWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hide();
+}
+
+void TListBoxMC::AddRow(const QString& rowText) {
+    int lo = 0;
+    int hi = count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (QString::compare(item(mid)->text(), rowText, Qt::CaseInsensitive) <= 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    insertItem(lo, rowText);
+}
+
+QStringList TListBoxMC::Rows() const {
+    QStringList rows;
+    for (int i = 0; i < count(); ++i) {
+        rows << item(i)->text();
+    }
+    return rows;
+}
+
+TRowLook TListBoxMC::LookOf(int row) const {
+    const bool away = AwaySource ? AwaySource() : false;
+    TColor background = 0xFFFFFF;
+    TColor awayColor = 0xFFFFFF;
+    if (StyleSource) {
+        background = StyleSource().Background;
+        awayColor = StyleSource().AwayColor;
+    }
+    return RowLook(item(row)->text(), away, background, awayColor);
+}
+
+void TListBoxMC::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void TUserRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const TRowLook look = List->LookOf(index.row());
+    painter->save();
+    painter->fillRect(option.rect, look.Background);
+    QFont font = List->font();
+    font.setItalic(look.Italic);
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    const QRect text = option.rect.adjusted(12, 2, 0, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.Text);
+    painter->restore();
+}
+
+QSize TUserRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {List->viewport()->width(), TListBoxMC::kRowHeight};
+}
+
+} // namespace ivok

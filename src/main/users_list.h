@@ -1,0 +1,67 @@
+// ListBoxMC: the users window. Each row is a login followed by two digits, the away digit and
+// the here digit; rows stay sorted by their whole text without regard to case, and are drawn by
+// the owner: the away colour for away users (every row while the client is away), italics for
+// users outside the client's channel, black text 12 pixels in and 2 pixels down.
+#pragma once
+
+#include "roster.h"
+#include "settings.h"
+
+#include <QColor>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ivok {
+
+// The row text of one roster entry.
+std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
+                        const std::string& currentChannel);
+
+// How one row is drawn.
+struct TRowLook {
+    QColor Background;
+    bool Italic = false;
+    QString Text; // the login: the row text without its two digits
+};
+TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor);
+
+class TListBoxMC : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 82;
+    static constexpr int kRowHeight = 14;
+
+    explicit TListBoxMC(QWidget* parent = nullptr);
+
+    // Where drawing reads the away mark and the current style.
+    std::function<bool()> AwaySource;
+    std::function<const _StyleParam&()> StyleSource;
+
+    // Adds a row at its sorted place.
+    void AddRow(const QString& rowText);
+    QStringList Rows() const;
+    TRowLook LookOf(int row) const;
+
+signals:
+    // A mouse button released over the list, at this point of the list.
+    void MouseUp(Qt::MouseButton button, QPoint pos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TUserRowDelegate : public QStyledItemDelegate {
+public:
+    explicit TUserRowDelegate(TListBoxMC* list) : QStyledItemDelegate(list), List(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    TListBoxMC* List;
+};
+
+} // namespace ivok

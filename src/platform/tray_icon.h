@@ -1,0 +1,40 @@
+// The notification-area icon the main window hides into: tip "IVOK 0.3.10"; a left click asks
+// for the window back. Added and removed on demand; nothing happens where no tray exists.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+namespace ivok {
+
+class TTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kTip = "IVOK 0.3.10";
+
+    // A null icon is replaced by the application's icon, or a standard one.
+    explicit TTrayIcon(const QIcon& icon = QIcon(), QObject* parent = nullptr);
+
+    static bool Available();
+    // Shows the icon. False when this system has no notification area (the icon is not shown).
+    bool Add();
+    // Hides the icon, whether or not it is shown.
+    void Remove();
+    bool IsShown() const;
+
+    QString ToolTip() const;
+    QIcon Icon() const;
+
+    // Left-button clicks restore the window; every other activation is ignored.
+    static bool IsRestoreClick(QSystemTrayIcon::ActivationReason reason);
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+signals:
+    void LeftButtonDown();
+
+private:
+    QSystemTrayIcon Tray;
+};
+
+} // namespace ivok

@@ -1,0 +1,306 @@
+// Recording fakes of the window, the connection and the settings records for ClientCore tests.
+#pragma once
+
+#include "client_core.h"
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ivok::test {
+
+struct ShownLine {
+    std::string Text;
+    int Category = 0;
+    bool NoDisplay = false;
+    bool FollowEnd = false;
+    bool operator==(const ShownLine&) const = default;
+};
+
+class FakeView : public IView {
+public:
+    // What the user sees, in order.
+    std::vector<ShownLine> Lines;
+    std::vector<std::string> Inserts;
+    std::string Document; // TextIn's text: "\n" before every appended line
+    int Clears = 0;
+    std::map<int, std::string> Panels;
+    std::map<TControl, bool> Enabled;
+    std::vector<TColor> Backgrounds;
+    std::string Font;
+    std::vector<std::string> Captions;
+    std::vector<TMessage> Messages;
+    std::deque<TMsgResult> Answers; // answers to ShowMessage; Ok when empty
+    std::vector<std::string> PasswordCaptions;
+    // Answers to AskPassword, and what happens while the prompt is open.
+    std::deque<std::optional<std::string>> Passwords;
+    std::function<void()> WhilePasswordOpen;
+    std::deque<std::optional<std::string>> Picks;
+    std::vector<std::pair<std::string, std::string>> LogDialogs;
+    std::optional<std::string> LogPath;
+    int Beeps = 0;
+    int Flashes = 0;
+    std::vector<std::string> Sounds;
+    std::vector<std::string> KeepAlive; // "stop", "start <ms>", "resume"
+    std::vector<std::string> Away;
+    std::vector<TColor> AwayBackgrounds;
+    int Fills = 0;
+    int FocusTextInCount = 0;
+    int SessionResets = 0;
+    std::vector<bool> ButtonBuilds;
+    bool Ended = false;
+    bool FrontRaised = false;
+    bool UsersShown = false;
+    bool MainVisible = true;
+
+    void AppendLine(std::string_view text, int category, const _FontParam&, bool noDisplay,
+                    bool followEnd) override {
+        Lines.push_back({std::string(text), category, noDisplay, followEnd});
+        if (!noDisplay) {
+            Document += '\n';
+            Document += text;
+        }
+    }
+    void InsertAtEnd(std::string_view text, const _FontParam&) override {
+        Inserts.emplace_back(text);
+        Document += text;
+    }
+    void ClearText() override {
+        ++Clears;
+        Document.clear();
+    }
+    std::vector<std::string> TextLines() const override {
+        std::vector<std::string> lines;
+        if (Document.empty()) {
+            return lines;
+        }
+        std::size_t pos = 0;
+        for (;;) {
+            const std::size_t end = Document.find('\n', pos);
+            lines.push_back(Document.substr(pos, end - pos));
+            if (end == std::string::npos) {
+                return lines;
+            }
+            pos = end + 1;
+        }
+    }
+    void SetTextBackground(TColor color) override { Backgrounds.push_back(color); }
+    void SetTextFont(const std::string& name) override { Font = name; }
+    void FocusTextIn() override { ++FocusTextInCount; }
+    void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
+    void SetStatusPanel(int panel, const std::string& text) override { Panels[panel] = text; }
+    void SetEnabled(TControl control, bool enabled) override { Enabled[control] = enabled; }
+    bool IsMainWindowVisible() const override { return MainVisible; }
+    void BringToFront() override { FrontRaised = true; }
+    void ResetSessionView() override { ++SessionResets; }
+    void BuildCommandButtons(const _StyleParam&, bool enabled) override {
+        ButtonBuilds.push_back(enabled);
+    }
+    void EndProgram() override { Ended = true; }
+    bool IsUsersWindowShown() const override { return UsersShown; }
+    void UsersFillGrid() override { ++Fills; }
+    void AwayAppend(const std::string& line) override { Away.push_back(line); }
+    void SetAwayBackground(TColor color) override { AwayBackgrounds.push_back(color); }
+    TMsgResult ShowMessage(const TMessage& message) override {
+        Messages.push_back(message);
+        if (Answers.empty()) {
+            return TMsgResult::Ok;
+        }
+        const TMsgResult answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> AskPassword(const std::string& caption) override {
+        PasswordCaptions.push_back(caption);
+        if (WhilePasswordOpen) {
+            auto nested = std::move(WhilePasswordOpen);
+            WhilePasswordOpen = nullptr;
+            nested();
+        }
+        if (Passwords.empty()) {
+            return std::nullopt;
+        }
+        auto answer = Passwords.front();
+        Passwords.pop_front();
+        return answer;
+    }
+    std::optional<std::string> PickSession() override {
+        if (Picks.empty()) {
+            return std::nullopt;
+        }
+        auto pick = Picks.front();
+        Picks.pop_front();
+        return pick;
+    }
+    std::optional<std::string> AskLogFile(const std::string& name,
+                                          const std::string& folder) override {
+        LogDialogs.emplace_back(name, folder);
+        return LogPath;
+    }
+    void Beep() override { ++Beeps; }
+    void FlashWindow() override { ++Flashes; }
+    void SoundCommand(const std::string& command) override { Sounds.push_back(command); }
+    void KeepAliveStop() override { KeepAlive.push_back("stop"); }
+    void KeepAliveStart(int periodMs) override {
+        KeepAlive.push_back("start " + std::to_string(periodMs));
+    }
+    void KeepAliveResume() override { KeepAlive.push_back("resume"); }
+
+    // The texts of the displayed lines (no-display lines left out).
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (const auto& line : Lines) {
+            if (!line.NoDisplay) {
+                texts.push_back(line.Text);
+            }
+        }
+        return texts;
+    }
+};
+
+class FakeConnection : public IConnection {
+public:
+    bool Opened = false;
+    std::string Host;
+    std::uint16_t Port = 0;
+    int Opens = 0;
+    int Closes = 0;
+    std::vector<std::string> Sent;
+    std::deque<std::string> Incoming;
+
+    void Open(const std::string& host, std::uint16_t port) override {
+        Opened = true;
+        Host = host;
+        Port = port;
+        ++Opens;
+    }
+    void Close() override {
+        Opened = false;
+        ++Closes;
+    }
+    bool IsOpen() const override { return Opened; }
+    void Send(std::string_view bytes) override { Sent.emplace_back(bytes); }
+    std::size_t Read(char* buffer, std::size_t capacity) override {
+        if (Incoming.empty()) {
+            return 0;
+        }
+        std::string& front = Incoming.front();
+        const std::size_t n = std::min(capacity, front.size());
+        front.copy(buffer, n);
+        front.erase(0, n);
+        if (front.empty()) {
+            Incoming.pop_front();
+        }
+        return n;
+    }
+};
+
+class FakeStore : public IRecordStore {
+public:
+    _MainParam Main;
+    std::map<std::string, _ConfigParam> Sessions;
+    std::map<std::string, _StyleParam> Styles;
+    int ConfigReads = 0;
+
+    void ReadMainParam(_MainParam& param) override { param = Main; }
+    void ReadConfigParam(_ConfigParam& param, const std::string& section) override {
+        ++ConfigReads;
+        auto it = Sessions.find(section);
+        param = it != Sessions.end() ? it->second : _ConfigParam{section, "", "", "", "", "", ""};
+    }
+    void ReadStyleParam(_StyleParam& param, const std::string& section) override {
+        auto it = Styles.find(section);
+        param = it != Styles.end() ? it->second : _StyleParam{};
+    }
+};
+
+// A core wired to fakes, with one session "C_Home" (login ann, password secret) whose style
+// has distinct colours and looks, started and connected.
+struct CoreRig {
+    FakeView View;
+    FakeConnection Conn;
+    FakeStore Store;
+    std::filesystem::path Folder = MakeFolder();
+    ClientCore Core{View, Conn, Store, Folder.string()};
+
+    static std::filesystem::path MakeFolder() {
+        static int count = 0;
+        auto folder = std::filesystem::temp_directory_path() /
+                      ("ivok-core-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    ~CoreRig() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    static constexpr TColor kBackground = 0x112233;
+    static constexpr TColor kAwayColor = 0x445566;
+
+    CoreRig() {
+        _ConfigParam session{"C_Home", "chat.example", "4000", "ann", "secret", "S_Look", "boot"};
+        Store.Sessions["C_Home"] = session;
+        _StyleParam style;
+        style.Font = "Courier";
+        style.Background = kBackground;
+        style.AwayColor = kAwayColor;
+        style.Buttons = true;
+        style.Count = 2;
+        style.Button[0] = {"Hi", "say hi\\n$LOGIN"};
+        style.Button[1] = {"Who", "who"};
+        for (int i = 0; i < kLookCount; ++i) {
+            style.Looks[static_cast<std::size_t>(i)] = {10 + i, static_cast<TColor>(i), fsNone};
+        }
+        Store.Styles["S_Look"] = style;
+        Store.Main.DefaultConfiguration = "C_Home";
+        Store.Main.KeepAliveCmd = "\\n";
+        Store.Main.BeepMode = 1;
+        Store.Main.CompletionKey = VK_SQUARE;
+        Store.Main.TellKey = VK_TAB;
+        Core.Clock = [](_DateTime& t) { t = {13, 5, 21, 7}; };
+        Core.LoadSettings();
+    }
+
+    // Session started and the socket connected.
+    void Connect() {
+        Core.RunSession("C_Home");
+        Core.ClientSocketConnecting();
+        Core.ClientSocketConnect();
+        Conn.Sent.clear();
+    }
+    // Connected and past the welcome line and its who table.
+    void LogIn() {
+        Connect();
+        Read("<Qel> Welcome, ann!\r\n");
+        Read(" Login    Group   Channel   Idle  On For C              From host\r\n");
+        Conn.Sent.clear();
+        View.Lines.clear();
+        View.Document.clear(); // tests start from an empty window
+        View.Clears = 0;
+    }
+    void Read(std::string_view bytes) {
+        Conn.Incoming.emplace_back(bytes);
+        Core.ClientSocketRead();
+    }
+};
+
+// One row of the who table in its fixed columns.
+inline std::string WhoRow(const std::string& login, const std::string& channel,
+                          const std::string& idle) {
+    auto pad = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size(), width), ' ');
+        return text;
+    };
+    return pad(login, 9) + pad("users", 9) + pad(channel, 9) + pad(idle, 7) +
+           "1:00   -  host.example\r\n";
+}
+
+} // namespace ivok::test

@@ -1,0 +1,349 @@
+// TFormIVOK against a scripted chat server on 127.0.0.1: the automatic login byte for byte,
+// the who table in the users list, the looks of lines, away and back, the kick, a refused
+// connection, the log written at close, and the command buttons.
+#include "away.h"
+#include "ivok.h"
+#include "name.h"
+#include "select.h"
+#include "support.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace ivok::test {
+namespace {
+
+const std::string kWillEcho = "\xff\xfb\x01";
+const std::string kWontEcho = "\xff\xfc\x01";
+const std::string kHeader = " Login    Group   Channel   Idle  On For C              From host";
+
+std::string WhoRow(const std::string& login, const std::string& channel, const std::string& idle) {
+    char row[128];
+    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
+                  channel.c_str(), idle.c_str(), "0:05", "", "localhost");
+    return row;
+}
+
+std::string WhoTable() {
+    return kHeader + "\r\n" + std::string(kHeader.size(), '-') + "\r\n" +
+           WhoRow("ann", "Hall", "0s") + "\r\n" + WhoRow("bob", "Hall", "*Away*") + "\r\n" +
+           WhoRow("Cid", "Cellar", "2m") + "\r\n" + "<Qel> There are 3 users.\r\n";
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void Start(TSettingsText settings = {}, bool useServerPort = true) {
+        if (useServerPort) {
+            settings.Port = Server.Port();
+        }
+        Dir = std::make_unique<TProgramDir>(settings.Build());
+        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Away = std::make_unique<TFormAway>();
+        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+        Ended = std::make_unique<QSignalSpy>(Form.get(), &TFormIVOK::EndProgramRequested);
+        Form->show();
+    }
+
+    // The whole automatic login; returns what the client sent.
+    void LogIn() {
+        ASSERT_TRUE(Server.WaitForClient());
+        Server.Send("<Qel> Login: ");
+        ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
+        Server.Send("<Qel> Password:" + kWillEcho);
+        ASSERT_TRUE(Server.WaitForReceived("secret\r\n"));
+        Server.Send(kWontEcho + "\r\n<Qel> Welcome, ann!\r\n<Qel> Hall topic : rain\r\n");
+        ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
+        Server.Send(WhoTable());
+        ASSERT_TRUE(Server.WaitForReceived("say hello ann\r\n"));
+    }
+
+    // Sends lines and waits until the last of them is shown.
+    void ServerLines(const std::string& bytes, const std::string& lastShown) {
+        Server.Send(bytes);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto lines = Form->TextLines();
+                return !lines.empty() && lines.back() == lastShown;
+            },
+            10000))
+            << lastShown;
+    }
+
+    QTextCharFormat LastLineFormat() const {
+        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        return block.begin().fragment().charFormat();
+    }
+
+    void TearDown() override {
+        Form.reset();
+        Away.reset();
+    }
+
+    TScriptedServer Server;
+    TModalAnswerer Answerer;
+    std::unique_ptr<TProgramDir> Dir;
+    std::unique_ptr<TFormIVOK> Form;
+    std::unique_ptr<TFormAway> Away;
+    std::unique_ptr<QSignalSpy> Ended;
+};
+
+TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
+    Start();
+    LogIn();
+    QTest::qWait(50); // anything sent by mistake would arrive now
+    EXPECT_EQ(Server.Received, "ann\r\nsecret\r\nset client Ivok 0.3.10\r\nwho all\r\n"
+                               "say hello ann\r\n");
+    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Connected");
+    EXPECT_EQ(Form->StatusBar->Panel(1),
+              QString("Server : 127.0.0.1 - Port : %1").arg(Server.Port()));
+    EXPECT_EQ(Form->StatusBar->Panel(2), "Session : Test");
+    EXPECT_TRUE(Form->TextSend->isEnabled());
+    EXPECT_TRUE(Form->TextIn->isEnabled());
+    // The password prompt is shown; the table's lines are not.
+    const std::vector<std::string> lines = Form->TextLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "<Qel> Welcome, ann!"), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("There are 3 users"), std::string::npos);
+        EXPECT_EQ(line.find("Login    Group"), std::string::npos);
+    }
+    EXPECT_TRUE(Answerer.Boxes.empty());
+}
+
+TEST_F(SessionTest, AnEmptyPasswordIsAskedForWithTheHashedPrompt) {
+    TSettingsText settings;
+    settings.Password = "";
+    Answerer.Password = "typed";
+    Start(settings);
+    ASSERT_TRUE(Server.WaitForClient());
+    Server.Send("<Qel> Login: ");
+    ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
+    Server.Send("<Qel> Password:" + kWillEcho);
+    ASSERT_TRUE(Server.WaitForReceived("typed\r\n"));
+    EXPECT_EQ(Server.Received, "ann\r\ntyped\r\n");
+    ASSERT_EQ(Answerer.PasswordCaptions.size(), 1u);
+    EXPECT_EQ(Answerer.PasswordCaptions[0], "Your QEL Password :");
+}
+
+TEST_F(SessionTest, TheWhoTableFillsTheUsersList) {
+    TSettingsText settings;
+    settings.MainExtra = "LoginWin=yes\r\n";
+    Start(settings);
+    LogIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ListBoxMC->count() == 3; }, 10000));
+    EXPECT_EQ(Form->ListBoxMC->Rows(), (QStringList{"ann01", "bob11", "Cid00"}));
+    EXPECT_TRUE(Form->ListBoxMC->isEnabled());
+    EXPECT_TRUE(Form->ListBoxMC->isVisible());
+}
+
+TEST_F(SessionTest, LinesAreShownInTheLookOfTheirCategory) {
+    Start();
+    LogIn();
+    struct Case {
+        std::string Line;
+        QColor Colour;
+        int Size;
+        bool Bold, Italic;
+    };
+    const Case cases[] = {
+        {"<Qel> Someone comes in !", QColor(0, 0, 255), 9, true, false},   // Server
+        {"<bob> hello all", QColor(0, 0, 0), 8, false, false},             // Default
+        {"<Qel> bob tells you: psst", QColor(255, 0, 0), 10, false, true}, // Me
+        {"<ann> my own words", QColor(0, 0x99, 0), 11, true, true},        // MyTalk
+    };
+    for (const Case& c : cases) {
+        ServerLines(c.Line + "\r\n", c.Line);
+        const QTextCharFormat format = LastLineFormat();
+        EXPECT_EQ(format.foreground().color(), c.Colour) << c.Line;
+        EXPECT_EQ(format.fontPointSize(), c.Size) << c.Line;
+        EXPECT_EQ(format.fontWeight() == QFont::Bold, c.Bold) << c.Line;
+        EXPECT_EQ(format.fontItalic(), c.Italic) << c.Line;
+    }
+}
+
+TEST_F(SessionTest, AwayAndBackRecolourTheTextWindowAndTheUsersList) {
+    TSettingsText settings;
+    settings.MainExtra = "LoginWin=yes\r\nAwayWin=yes\r\n";
+    Start(settings);
+    LogIn();
+    const QColor background(0xEE, 0xFF, 0xEE);
+    const QColor away(0xFF, 0xCC, 0x99);
+    EXPECT_EQ(Form->TextIn->Background(), background);
+    ServerLines("<Qel> You are away\r\n", "<Qel> You are away");
+    EXPECT_EQ(Form->TextIn->Background(), away);
+    EXPECT_EQ(Form->ListBoxMC->LookOf(0).Background, away); // every row while away
+    // While away, tells are collected with their time stamps.
+    ServerLines("12:00:01 <Qel> bob tells you: back soon?\r\n",
+                "12:00:01 <Qel> bob tells you: back soon?");
+    EXPECT_EQ(Away->Lines(), QStringList{"12:00:01 <Qel> bob tells you: back soon?"});
+    ServerLines("12:00:02 <Qel> You are back\r\n", "12:00:02 <Qel> You are back");
+    EXPECT_EQ(Form->TextIn->Background(), background);
+    EXPECT_EQ(Form->ListBoxMC->LookOf(0).Background, background); // ann, not away
+    EXPECT_EQ(Form->ListBoxMC->LookOf(1).Background, away);       // bob is away
+}
+
+TEST_F(SessionTest, BeingKickedShowsTheMessageAndEndsTheProgram) {
+    Start();
+    LogIn();
+    ServerLines("<Qel> You are kicked out by bob\r\n", "<Qel> You are kicked out by bob");
+    Server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended->count() > 0; }, 10000));
+    ASSERT_EQ(Answerer.Boxes.size(), 1u);
+    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
+    EXPECT_EQ(Answerer.Boxes[0].Text, "<Qel> You are kicked out by bob   ");
+    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(Answerer.Boxes[0].Buttons, QStringList{"OK"});
+    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Disconnect");
+    EXPECT_EQ(Form->StatusBar->Panel(1), "Server : Unaviable");
+}
+
+TEST_F(SessionTest, TheServerClosingLeavesTheAwayColourAndTheDisconnectPanels) {
+    Start();
+    LogIn();
+    Server.CloseClient();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Form->StatusBar->Panel(0) == "State : Disconnect"; }, 10000));
+    EXPECT_EQ(Form->StatusBar->Panel(1), "Server : Unaviable");
+    EXPECT_EQ(Form->TextIn->Background(), QColor(0xFF, 0xCC, 0x99));
+    EXPECT_TRUE(Answerer.Boxes.empty()); // AskforLog is off: nothing asked
+    EXPECT_EQ(Ended->count(), 0);
+}
+
+TEST_F(SessionTest, ARefusedConnectionShowsItsBoxAndPanels) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    TSettingsText settings;
+    settings.Port = closedPort;
+    Start(settings, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 10000));
+    const TSeenBox& box = Answerer.Boxes[0];
+    EXPECT_EQ(box.Title, "IVOK Error :");
+    EXPECT_EQ(box.Text, "Connection refused !\nMaybe, the server is down ...    ");
+    EXPECT_EQ(box.Icon, QMessageBox::Critical);
+    EXPECT_EQ(box.Buttons, QStringList{"OK"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->StatusBar->Panel(1) == "Server : Unavailable"; },
+                                10000));
+    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Disconnect");
+    EXPECT_EQ(Form->TextIn->Background(), QColor(0xFF, 0xCC, 0x99));
+    EXPECT_FALSE(Form->ClientSocket->IsOpen());
+}
+
+TEST_F(SessionTest, AutoLogWritesTheSessionAtCloseWithoutAsking) {
+    TSettingsText settings;
+    settings.MainExtra = "AutoLog=yes\r\n";
+    Start(settings);
+    LogIn();
+    ServerLines("<bob> first words\r\n", "<bob> first words");
+    ServerLines("\x1b[2J\x1b[0;0H\r\n<bob> after the clear\r\n", "<bob> after the clear");
+    Form->close();
+    ASSERT_GT(Ended->count(), 0);
+    EXPECT_TRUE(Answerer.Boxes.empty());
+    const QStringList logs = QDir(QString::fromStdString(Dir->Path()))
+                                 .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    const std::string log = Dir->ReadFile(logs[0]);
+    const std::size_t first = log.find("<bob> first words\r\n");
+    const std::size_t after = log.find("<bob> after the clear\r\n");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_NE(after, std::string::npos) << log;
+    EXPECT_LT(first, after);
+    EXPECT_NE(log.find("<Qel> Welcome, ann!\r\n"), std::string::npos);
+}
+
+TEST_F(SessionTest, AskforLogOffersTheSaveDialogWithTheGeneratedName) {
+    TSettingsText settings;
+    settings.MainExtra = "AskforLog=yes\r\n";
+    Start(settings);
+    LogIn();
+    ServerLines("<bob> keep this\r\n", "<bob> keep this");
+    const QString target = QString::fromStdString(Dir->Path()) + "/chosen.txt";
+    Answerer.LogPath = target;
+    Form->close();
+    ASSERT_EQ(Answerer.Boxes.size(), 1u);
+    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
+    EXPECT_EQ(Answerer.Boxes[0].Text, " Save session log ?");
+    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Information);
+    EXPECT_EQ(Answerer.Boxes[0].Buttons, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(Answerer.Boxes[0].DefaultButton, "Cancel");
+    ASSERT_EQ(Answerer.SeenFileDialogNames.size(), 1);
+    EXPECT_TRUE(Answerer.SeenFileDialogNames[0].contains("Ivok - ann - "));
+    EXPECT_NE(Dir->ReadFile("chosen.txt").find("<bob> keep this\r\n"), std::string::npos);
+}
+
+TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
+    TSettingsText settings;
+    settings.MainExtra = "LoginWin=yes\r\n";
+    Start(settings);
+    LogIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ListBoxMC->count() == 3; }, 10000));
+    const QRect row = Form->ListBoxMC->visualItemRect(Form->ListBoxMC->item(1));
+    QTest::mouseClick(Form->ListBoxMC->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(Form->PointerMenuState, pmUserFromList);
+    EXPECT_EQ(Form->PointerMenuTarget, "bob");
+    EXPECT_TRUE(Form->PopupUser->isVisible());
+    Form->PopupUser->close();
+    const std::size_t before = Server.Received.size();
+    struct Case {
+        const char* Action;
+        std::string Bytes;
+    };
+    const Case cases[] = {
+        {"Beep", "beep bob\r\n"},          {"Finger", "finger bob\r\n"},
+        {"Kick", "kick bob\r\n"},          {"C_NoCrypt", "chcrypt bob 0\r\n"},
+        {"C_None", "chcrypt bob -1\r\n"},  {"C_Sleep", "chcrypt bob -2\r\n"},
+        {"C_Crazy", "chcrypt bob -3\r\n"}, {"C_Shuffle", "chcrypt bob -4\r\n"},
+        {"C_Vowel", "chcrypt bob -5\r\n"}, {"C_Baillon", "chcrypt bob -6\r\n"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        Form->PointerMenuState = pmUserFromList;
+        auto* action = Form->PopupUser->findChild<QAction*>(c.Action);
+        ASSERT_NE(action, nullptr) << c.Action;
+        action->trigger();
+        EXPECT_EQ(Form->PointerMenuState, pmNone);
+        expected += c.Bytes;
+    }
+    ASSERT_TRUE(Server.WaitForReceived(expected));
+    EXPECT_EQ(Server.Received.substr(before), expected);
+    // A right click opens nothing.
+    Form->PointerMenuState = pmNone;
+    QTest::mouseClick(Form->ListBoxMC->viewport(), Qt::RightButton, {}, row.center());
+    EXPECT_EQ(Form->PointerMenuState, pmNone);
+}
+
+TEST_F(SessionTest, CommandButtonsShareTheWidthAndSendTheirCommandUnexpanded) {
+    TSettingsText settings;
+    settings.StyleExtra =
+        "Buttons=yes\r\nButton1=Who,who all\r\nButton2=Raw,say a\\nb\r\nButton3=Me,say $LOGIN\r\n";
+    Start(settings);
+    ASSERT_TRUE(Server.WaitForClient());
+    ASSERT_EQ(Form->SpeedButtons.size(), 3u);
+    EXPECT_FALSE(Form->SpeedButtons[0]->isEnabled()); // until the welcome line
+    EXPECT_EQ(Form->SpeedButtons[1]->text(), "Raw");
+    EXPECT_EQ(Form->SpeedButtons[1]->toolTip(), "say a\\nb");
+    Form->resize(100, 200);
+    Form->FormResize();
+    const int top = Form->TextIn->height() + 21 + 3;
+    EXPECT_EQ(Form->SpeedButtons[0]->geometry(), QRect(0, top, 33, 19));
+    EXPECT_EQ(Form->SpeedButtons[1]->geometry(), QRect(33, top, 33, 19));
+    EXPECT_EQ(Form->SpeedButtons[2]->geometry(), QRect(66, top, 34, 19));
+    EXPECT_EQ(Form->TextIn->height(), 200 - 40 - 3);
+    LogIn();
+    EXPECT_TRUE(Form->SpeedButtons[0]->isEnabled());
+    const std::size_t before = Server.Received.size();
+    Form->SpeedButtons[1]->click();
+    Form->SpeedButtons[2]->click();
+    ASSERT_TRUE(Server.WaitForReceived("say $LOGIN\r\n"));
+    EXPECT_EQ(Server.Received.substr(before), "say a\\nb\r\nsay $LOGIN\r\n");
+}
+
+} // namespace
+} // namespace ivok::test

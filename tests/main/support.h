@@ -1,0 +1,99 @@
+// Test support for the window tests: a settings folder, a scripted chat server on 127.0.0.1,
+// and an answerer that deals with every modal dialog the window opens.
+#pragma once
+
+#include "view.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ivok::test {
+
+// A fresh program directory holding the given SETTINGS.OCF text.
+class TProgramDir {
+public:
+    explicit TProgramDir(const std::string& settings = {});
+    std::string Path() const; // native path, as the program entry passes it
+    QString File(const QString& name) const { return Dir.filePath(name); }
+    std::string ReadFile(const QString& name) const;
+
+private:
+    QTemporaryDir Dir;
+};
+
+// A chat server with one client at a time; the test speaks for it.
+class TScriptedServer : public QObject {
+    Q_OBJECT
+public:
+    TScriptedServer();
+    quint16 Port() const { return Server.serverPort(); }
+    bool WaitForClient(int timeoutMs = 10000);
+    // Waits until the bytes received so far contain `text` (after `from`).
+    bool WaitForReceived(const std::string& text, int timeoutMs = 10000);
+    void Send(const std::string& bytes);
+    void CloseClient();
+    bool ClientGone() const;
+    std::string Received;
+    int Connections = 0;
+    // Runs each time bytes arrive (a server that answers by itself).
+    std::function<void(TScriptedServer&)> OnReceived;
+
+private:
+    QTcpServer Server;
+    QPointer<QTcpSocket> Client;
+};
+
+// One modal message box as the user saw it.
+struct TSeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons;
+    QString DefaultButton;
+};
+
+// Answers modal dialogs as they open: message boxes with the queued answers (OK when none is
+// queued), the save dialog with `LogPath` (cancelled when empty), the password prompt with
+// `Password` (cancelled when unset), the session picker with `Pick` (cancelled when empty).
+class TModalAnswerer : public QObject {
+    Q_OBJECT
+public:
+    TModalAnswerer();
+    std::vector<TSeenBox> Boxes;
+    std::deque<TMsgResult> Answers;
+    QString LogPath;
+    QStringList SeenFileDialogNames;
+    QString SeenFileDialogDirectory;
+    std::optional<QString> Password;
+    std::vector<QString> PasswordCaptions;
+    QString Pick;
+
+private:
+    void Poll();
+    QTimer Timer;
+};
+
+// A SETTINGS.OCF text: an automatic session "Test" to 127.0.0.1:<port>.
+struct TSettingsText {
+    quint16 Port = 4000;
+    std::string Login = "ann";
+    std::string Password = "secret";
+    std::string BootCmd = "say hello $LOGIN";
+    std::string MainExtra;  // more lines of [Main]
+    std::string StyleExtra; // more lines of [S_Test]
+    std::string Build() const;
+};
+
+} // namespace ivok::test

@@ -1,0 +1,149 @@
+// The main window without a server: creation, placement, the status bar and the clock, the
+// first showing with the picker, and what closing writes.
+#include "away.h"
+#include "ivok.h"
+#include "name.h"
+#include "select.h"
+#include "support.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ivok::test {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void Create(const std::string& settings) {
+        Dir = std::make_unique<TProgramDir>(settings);
+        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Selection = new TFormSelection(Form.get());
+        Name = new TFormName(Form.get());
+        Away = std::make_unique<TFormAway>();
+        Form->SetDialogs(Selection, Name, Away.get());
+    }
+    void TearDown() override {
+        Form.reset();
+        Away.reset();
+    }
+    std::unique_ptr<TProgramDir> Dir;
+    std::unique_ptr<TFormIVOK> Form;
+    TFormSelection* Selection = nullptr;
+    TFormName* Name = nullptr;
+    std::unique_ptr<TFormAway> Away;
+    TModalAnswerer Answerer;
+};
+
+TEST(Clock, HoursAreNotPadded) {
+    EXPECT_EQ(ClockText(9, 5, 3), "9:05:03");
+    EXPECT_EQ(ClockText(21, 5, 3), "21:05:03");
+    EXPECT_EQ(ClockText(0, 0, 0), "0:00:00");
+}
+
+TEST_F(MainWindowTest, CreationPreparesCaptionPanelsAndClock) {
+    Create("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\nMoveAllWin=yes\r\n");
+    EXPECT_EQ(Form->windowTitle(), " IVOK 0.3.10");
+    const QStringList design = {"State :", "Server :", "Session :", "Lock"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Form->StatusBar->Panel(i), design[i]);
+    }
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(Form->StatusBar->Panel(4)).hasMatch())
+        << Form->StatusBar->Panel(4).toStdString();
+    EXPECT_EQ(Form->StatusBar->Panel(5), "");
+    const int widths[] = {105, 230, 180, 48, 58, 50};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Form->StatusBar->PanelLabel(i)->width(), widths[i]) << i;
+    }
+    EXPECT_EQ(Form->StatusBar->PanelLabel(5)->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(Form->StatusBar->PanelLabel(0)->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(Form->TextIn->isEnabled());
+    EXPECT_FALSE(Form->TextSend->isEnabled());
+    EXPECT_EQ(Form->TextSend->height(), 21);
+}
+
+TEST_F(MainWindowTest, TitleAndUnlockFromThePreferences) {
+    Create("[Main]\r\nAutorun=no\r\nTitle=My chat\r\nMoveAllWin=no\r\n");
+    EXPECT_EQ(Form->windowTitle(), "My chat");
+    EXPECT_EQ(Form->StatusBar->Panel(3), "Unlock");
+}
+
+TEST_F(MainWindowTest, AStoredPlaceBeyondTheScreenComesBackInside) {
+    Create("[Main]\r\nAutorun=no\r\nPositionIVOK=50000,40000,400,250\r\n");
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(Form->pos(), QPoint(screen.width() - 32, screen.height() - 32));
+    EXPECT_EQ(Form->size(), QSize(400, 250));
+}
+
+TEST_F(MainWindowTest, BothBarsHiddenGiveTheTextAllButTheInputLine) {
+    Create("[Main]\r\nAutorun=no\r\nShowStatus=no\r\nLoginWin=yes\r\n"
+           "PositionIVOK=0,0,500,300\r\n");
+    Form->FormResize();
+    EXPECT_EQ(Form->TextIn->height(), 300 - 21 - 1);
+    EXPECT_EQ(Form->ListBoxMC->height(), 300 - 21 - 1);
+    EXPECT_EQ(Form->TextIn->width(), 500 - 82);
+    EXPECT_EQ(Form->ListBoxMC->geometry().left(), 500 - 82);
+    EXPECT_EQ(Form->TextSend->geometry(), QRect(0, 300 - 21, 500, 21));
+    EXPECT_TRUE(Form->StatusBar->isHidden());
+}
+
+TEST_F(MainWindowTest, OnlyARightClickOnTheStatusBarRunsTheOptions) {
+    Create("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n");
+    int runs = 0;
+    Form->RunOptionsDialog = [&] {
+        ++runs;
+        return false;
+    };
+    QTest::mousePress(Form->StatusBar, Qt::LeftButton);
+    QTest::mousePress(Form->StatusBar, Qt::MiddleButton);
+    EXPECT_EQ(runs, 0);
+    QTest::mousePress(Form->StatusBar, Qt::RightButton);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainWindowTest, OptionsClosedWithOkStoreThePreferences) {
+    Create("[Main]\r\nAutorun=no\r\nKeepAlive=0,idle\r\n");
+    Form->RunOptionsDialog = [&] {
+        Form->Core().HandOverMain.KeepAliveMinutes = 3;
+        Form->Core().HandOverMain.Title = "Changed";
+        return true;
+    };
+    Form->ShowOptions();
+    EXPECT_EQ(Form->Core().MainParam.KeepAliveMinutes, 3);
+    EXPECT_EQ(Form->TimerKA->interval(), 180000);
+    EXPECT_TRUE(Form->TimerKA->isActive());
+    EXPECT_NE(Dir->ReadFile("SETTINGS.OCF").find("KeepAlive=3,idle"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, CancellingThePickerEndsTheProgramWithoutConnecting) {
+    Create("[Main]\r\nAutorun=no\r\nAllConfigurations=One\r\n");
+    QSignalSpy ended(Form.get(), &TFormIVOK::EndProgramRequested);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 10000));
+    EXPECT_FALSE(Form->ClientSocket->IsOpen());
+    EXPECT_EQ(Form->StatusBar->Panel(0), "State :");
+}
+
+TEST_F(MainWindowTest, ClosingWritesPositionsAndPreferencesButNoLogWhenNotLoggedIn) {
+    Create("[Main]\r\nAutorun=no\r\nAutoLog=yes\r\nPositionIVOK=20,30,410,220\r\n"
+           "PositionAway=5,6,300,70\r\n");
+    QSignalSpy ended(Form.get(), &TFormIVOK::EndProgramRequested);
+    Form->FormClose();
+    const std::string file = Dir->ReadFile("SETTINGS.OCF");
+    EXPECT_NE(file.find("PositionIVOK=20,30,410,220"), std::string::npos) << file;
+    EXPECT_NE(file.find("PositionAway=5,6,300,70"), std::string::npos) << file;
+    EXPECT_NE(file.find("AutoLog=yes"), std::string::npos);
+    EXPECT_NE(file.find("UseESC="), std::string::npos); // the preferences were written
+    const QStringList logs =
+        QDir(QString::fromStdString(Dir->Path())).entryList(QStringList{"Ivok - *"}, QDir::Files);
+    EXPECT_TRUE(logs.isEmpty());
+}
+
+} // namespace
+} // namespace ivok::test

@@ -1,0 +1,38 @@
+#include "tray_icon.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace ivok {
+namespace {
+
+TEST(TrayIconTest, TipIsTheApplicationTitleAndTheIconIsSet) {
+    TTrayIcon tray;
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("IVOK 0.3.10"));
+    EXPECT_FALSE(tray.Icon().isNull());
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST(TrayIconTest, OnlyALeftClickAsksForTheWindow) {
+    TTrayIcon tray;
+    QSignalSpy restore(&tray, &TTrayIcon::LeftButtonDown);
+    for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
+                              QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown})
+        tray.OnActivated(reason);
+    EXPECT_EQ(restore.count(), 0);
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(restore.count(), 1);
+}
+
+TEST(TrayIconTest, AddShowsTheIconOnlyWhereATrayExists) {
+    TTrayIcon tray;
+    EXPECT_EQ(tray.Add(), TTrayIcon::Available());
+    EXPECT_EQ(tray.IsShown(), TTrayIcon::Available());
+    tray.Remove();
+    EXPECT_FALSE(tray.IsShown());
+    tray.Remove(); // removing an absent icon is harmless
+    EXPECT_FALSE(tray.IsShown());
+}
+
+} // namespace
+} // namespace ivok

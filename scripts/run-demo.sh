@@ -126,6 +126,9 @@ wait_for_terminal_user() {
     say "Connect with a terminal client, for example:"
     say "    telnet $host $port"
     say "    nc $host $port"
+    if ! command -v telnet > /dev/null && ! command -v nc > /dev/null; then
+        say "(neither is installed here: apt-get install telnet, or netcat-openbsd for nc)"
+    fi
     say "Log in as \"$login\" with the password $(password_hint), or as any new name"
     say "(1 to 8 letters and digits) with any password. Type \"help\" for the commands."
     say "Press Ctrl+C to stop the server."

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 
 namespace ivok::bench {
 
@@ -55,10 +56,12 @@ Capture MakeCapture(std::size_t totalBytes, int users) {
     Capture capture;
     Random random;
     int arrivals = 0;
+    std::deque<int> guests; // guests in the room since the last table, oldest first
     bool away = false;
     std::string chatter;
     while (capture.Bytes < totalBytes) {
         CaptureSegment table{true, WhoTable(users)};
+        guests.clear();
         capture.Bytes += table.Bytes.size();
         capture.Lines +=
             static_cast<std::size_t>(std::count(table.Bytes.begin(), table.Bytes.end(), '\n'));
@@ -78,10 +81,16 @@ Capture MakeCapture(std::size_t totalBytes, int users) {
                 line += "<Qel> * " + user + " waves at everybody";
                 break;
             case 2:
-                line += "<Qel> guest" + std::to_string(arrivals++ % 50) + " comes in !";
+                guests.push_back(arrivals % 10000);
+                line += "<Qel> gst" + std::to_string(arrivals++ % 10000) + " comes in !";
                 break;
             case 3:
-                line += "<Qel> guest" + std::to_string(random.Next(50)) + " leaves the chat";
+                if (guests.empty()) {
+                    line += "<" + user + "> " + talk;
+                } else {
+                    line += "<Qel> gst" + std::to_string(guests.front()) + " leaves the chat";
+                    guests.pop_front();
+                }
                 break;
             case 4:
                 line += "<Qel> " + user + " is away";

@@ -98,6 +98,9 @@ TextCategory ClassifyLine(std::string_view line, std::string& ownLogin,
 
     // Offsets are those of the server's fixed sentences: the name starts one byte after the
     // prefix (normally its blank).
+    if (!BeginsWith(p, "<Qel> ")) { // every capture below starts so
+        return category;
+    }
     if (BeginsWith(p, "<Qel> Welcome, ")) {
         Capture(ownLogin, p, 15);
     } else if (BeginsWith(p, "<Qel> You tell")) {

@@ -116,7 +116,7 @@ public:
     TInputEdit HistoryBack(const std::string& inputText) { return History.Back(inputText); }
     TInputEdit HistoryForward() { return History.Forward(); }
     TInputEdit Complete(const std::string& inputText, std::size_t caret) {
-        return Completion.Complete(inputText, caret, Roster.Users);
+        return Completion.Complete(inputText, caret, Roster.Users());
     }
     TInputEdit TextSendChange(const std::string& inputText) const;
     // F5: asks for the user table unless one is already on its way.
@@ -141,7 +141,7 @@ public:
     void LoginUpdateList(std::string_view line);
     void StateUpdateList(std::string_view line);
     const TRoster& RosterState() const { return Roster; }
-    const std::vector<_user>& Users() const { return Roster.Users; }
+    const std::vector<_user>& Users() const { return Roster.Users(); }
     const std::string& CurrentChannel() const { return Roster.CurrentChannel; }
     const std::string& Topic() const { return Roster.Topic; }
     const std::string& LastTellPartner() const { return Roster.LastTellPartner; }

@@ -1,31 +1,16 @@
 #include "matchers.h"
 
+#include <cstring>
+
 namespace ivok {
 
 namespace {
-
-constexpr unsigned char Upper(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 } // namespace
-
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Upper(static_cast<unsigned char>(text[i])) !=
-            Upper(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool WordIs(std::string_view text, std::string_view word) {
     std::size_t run = 0;
@@ -48,17 +33,45 @@ bool HasWord(std::string_view line, std::string_view word) {
         if (i >= n) {
             return false;
         }
-        if (WordIs(line.substr(i), word)) {
-            return true;
-        }
+        const std::size_t start = i;
         while (i < n && IsWordByte(static_cast<unsigned char>(line[i]))) {
             ++i;
+        }
+        if (i - start == word.size() && BeginsWith(line.substr(start), word)) {
+            return true;
         }
     }
 }
 
 bool Contains(std::string_view line, std::string_view fragment) {
-    return line.find(fragment) != std::string_view::npos;
+    if (fragment.empty()) {
+        return true;
+    }
+    if (line.size() < fragment.size()) {
+        return false;
+    }
+    // Blanks are frequent in chat lines; search for the fragment's first other byte instead.
+    std::size_t anchor = 0;
+    while (anchor + 1 < fragment.size() && fragment[anchor] == ' ') {
+        ++anchor;
+    }
+    const char key = fragment[anchor];
+    const std::size_t last = line.size() - fragment.size(); // last possible start
+    std::size_t from = anchor;
+    while (from <= last + anchor) {
+        const void* hit = std::memchr(line.data() + from, key, last + anchor + 1 - from);
+        if (hit == nullptr) {
+            return false;
+        }
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
+        const std::size_t start = at - anchor;
+        if (std::memcmp(line.data() + start, fragment.data(), fragment.size()) == 0) {
+            return true;
+        }
+        from = at + 1;
+    }
+    return false;
 }
 
 bool IsTimeStamp(std::string_view text) {

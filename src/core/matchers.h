@@ -14,8 +14,23 @@ constexpr bool IsBlankOrControl(unsigned char c) {
     return c <= 32;
 }
 
+constexpr unsigned char UpperAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
 // The text begins with the prefix, ASCII letters compared without regard to case.
-bool BeginsWith(std::string_view text, std::string_view prefix);
+inline bool BeginsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (UpperAscii(static_cast<unsigned char>(text[i])) !=
+            UpperAscii(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 // The run of letters and digits at the start of the text equals the word (case-insensitive).
 bool WordIs(std::string_view text, std::string_view word);
 // Some word of the line, other than one at its very start, equals the word.

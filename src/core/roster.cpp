@@ -24,6 +24,33 @@ bool SameLogin(std::string_view a, const std::string& b) {
     return true;
 }
 
+// The ten characters that end just before the line's last character.
+std::string_view Tail(std::string_view line) {
+    if (line.empty()) {
+        return {};
+    }
+    const std::size_t end = line.size() - 1;
+    const std::size_t start = end > 10 ? end - 10 : 0;
+    return line.substr(start, end - start);
+}
+
+// The text after the last blank, at most 8 characters, trimmed.
+std::string LastWord(std::string_view line) {
+    const std::size_t blank = line.rfind(' ');
+    std::string_view word = blank == std::string_view::npos ? line : line.substr(blank + 1);
+    return std::string(Trimmed(word.substr(0, 8)));
+}
+
+// Cuts a fixed column (0-based start, width); columns past the end give fewer characters.
+std::string Column(std::string_view row, std::size_t start, std::size_t width) {
+    if (start >= row.size()) {
+        return {};
+    }
+    return std::string(Trimmed(row.substr(start, width)));
+}
+
+} // namespace
+
 // The logins a line can name through patterns head + login + tail. Where the tail occurs
 // fixes the login, so the roster walk only compares a few lengths and bytes per entry.
 class TLoginPatterns {
@@ -69,18 +96,10 @@ public:
     }
 
     bool Empty() const { return Count == 0 && !Overflow; }
-
-    // The first entry that matches, with the tag of the pattern.
-    std::pair<std::vector<_user>::iterator, int> First(std::vector<_user>& users) const {
-        if (!Empty()) {
-            for (auto it = users.begin(); it != users.end(); ++it) {
-                if (const int tag = Match(it->login); tag >= 0) {
-                    return {it, tag};
-                }
-            }
-        }
-        return {users.end(), -1};
-    }
+    bool Overflowed() const { return Overflow; }
+    std::size_t Size() const { return Count; }
+    std::string_view LoginAt(std::size_t i) const { return Items[i].Login; }
+    int TagAt(std::size_t i) const { return Items[i].Tag; }
 
 private:
     struct Candidate {
@@ -100,43 +119,80 @@ private:
     bool Overflow = false;
 };
 
-// The first entry matching "<Qel> " + login + tail.
-std::vector<_user>::iterator FirstQel(std::vector<_user>& users, std::string_view line,
-                                      std::string_view tail) {
+void TRoster::Assign(std::vector<_user> users) {
+    Clear();
+    for (_user& user : users) {
+        Append(std::move(user));
+    }
+}
+
+void TRoster::Clear() {
+    Entries.clear();
+    Numbers.clear();
+    ByLogin.clear();
+}
+
+void TRoster::Append(_user user) {
+    const std::uint64_t number = NextNumber++;
+    auto it = ByLogin.find(std::string_view(user.login));
+    if (it == ByLogin.end()) {
+        it = ByLogin.emplace(user.login, std::vector<std::uint64_t>{}).first;
+    }
+    it->second.push_back(number);
+    Entries.push_back(std::move(user));
+    Numbers.push_back(number);
+}
+
+void TRoster::EraseAt(std::size_t index) {
+    auto it = ByLogin.find(std::string_view(Entries[index].login));
+    auto& numbers = it->second;
+    numbers.erase(std::find(numbers.begin(), numbers.end(), Numbers[index]));
+    if (numbers.empty()) {
+        ByLogin.erase(it);
+    }
+    Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(index));
+    Numbers.erase(Numbers.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::pair<std::size_t, int> TRoster::First(const TLoginPatterns& patterns) const {
+    if (patterns.Overflowed()) {
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            if (const int tag = patterns.Match(Entries[i].login); tag >= 0) {
+                return {i, tag};
+            }
+        }
+        return {Entries.size(), -1};
+    }
+    bool found = false;
+    std::uint64_t best = 0;
+    int bestTag = -1;
+    for (std::size_t i = 0; i < patterns.Size(); ++i) {
+        const auto it = ByLogin.find(patterns.LoginAt(i));
+        if (it == ByLogin.end()) {
+            continue;
+        }
+        const std::uint64_t number = it->second.front();
+        if (!found || number < best) {
+            found = true;
+            best = number;
+            bestTag = patterns.TagAt(i);
+        }
+    }
+    if (!found) {
+        return {Entries.size(), -1};
+    }
+    const auto at = std::lower_bound(Numbers.begin(), Numbers.end(), best);
+    return {static_cast<std::size_t>(at - Numbers.begin()), bestTag};
+}
+
+std::size_t TRoster::FirstQel(std::string_view line, std::string_view tail) const {
     TLoginPatterns patterns(line);
     patterns.Add(kQel, tail, 0);
-    return patterns.First(users).first;
+    return First(patterns).first;
 }
-
-// The ten characters that end just before the line's last character.
-std::string_view Tail(std::string_view line) {
-    if (line.empty()) {
-        return {};
-    }
-    const std::size_t end = line.size() - 1;
-    const std::size_t start = end > 10 ? end - 10 : 0;
-    return line.substr(start, end - start);
-}
-
-// The text after the last blank, at most 8 characters, trimmed.
-std::string LastWord(std::string_view line) {
-    const std::size_t blank = line.rfind(' ');
-    std::string_view word = blank == std::string_view::npos ? line : line.substr(blank + 1);
-    return std::string(Trimmed(word.substr(0, 8)));
-}
-
-// Cuts a fixed column (0-based start, width); columns past the end give fewer characters.
-std::string Column(std::string_view row, std::size_t start, std::size_t width) {
-    if (start >= row.size()) {
-        return {};
-    }
-    return std::string(Trimmed(row.substr(start, width)));
-}
-
-} // namespace
 
 const _user* TRoster::Find(std::string_view login) const {
-    for (const _user& user : Users) {
+    for (const _user& user : Entries) {
         if (user.login == login) {
             return &user;
         }
@@ -145,7 +201,7 @@ const _user* TRoster::Find(std::string_view login) const {
 }
 
 void TRoster::LoginMakeList(std::string_view block, bool away) {
-    Users.clear();
+    Clear();
     std::size_t lineIndex = 0;
     std::size_t pos = 0;
     while (pos < block.size()) {
@@ -167,7 +223,7 @@ void TRoster::LoginMakeList(std::string_view block, bool away) {
         if (row.starts_with('<') || row.starts_with("--------")) {
             continue;
         }
-        Users.push_back({Column(row, 0, 8), Column(row, 18, 8), Column(row, 27, 6)});
+        Append({Column(row, 0, 8), Column(row, 18, 8), Column(row, 27, 6)});
     }
     WhoTableRead = true;
 }
@@ -175,7 +231,7 @@ void TRoster::LoginMakeList(std::string_view block, bool away) {
 void TRoster::LoginUpdateList(std::string_view line) {
     std::string shadowArrival;
     if (Contains(line, " appears from the shadows")) {
-        const bool known = FirstQel(Users, line, " appears from the shadows") != Users.end();
+        const bool known = FirstQel(line, " appears from the shadows") != Entries.size();
         if (!known) {
             // Someone we never saw: taken as an arrival.
             const std::string_view tail = Tail(line);
@@ -190,9 +246,9 @@ void TRoster::LoginUpdateList(std::string_view line) {
     if (Tail(line) == "comes in !") {
         const std::string_view name = line.substr(std::min(line.size(), kQel.size()), 9);
         const std::size_t blank = name.find(' ');
-        Users.push_back({std::string(blank == std::string_view::npos ? std::string_view{}
-                                                                     : name.substr(0, blank)),
-                         std::string(kHall), "0s"});
+        Append({std::string(blank == std::string_view::npos ? std::string_view{}
+                                                            : name.substr(0, blank)),
+                std::string(kHall), "0s"});
         Changed = true;
     } else if (Contains(line, "leaves ") || Contains(line, "disconnects") ||
                Contains(line, "kick")) {
@@ -201,27 +257,25 @@ void TRoster::LoginUpdateList(std::string_view line) {
         patterns.Add(kQel, " disconnects", 0);
         patterns.Add("<Qel> You kick ", " out", 0);
         patterns.Add(kQel, " is kicked out by ", 0);
-        if (auto it = patterns.First(Users).first; it != Users.end()) {
-            Users.erase(it);
+        if (const std::size_t at = First(patterns).first; at != Entries.size()) {
+            EraseAt(at);
             Changed = true;
         }
     } else if (Contains(line, "away") || Contains(line, "back")) {
-        auto away = FirstQel(Users, line, " is away");
-        if (away != Users.end()) {
-            away->idle = kAwayIdle;
+        if (const std::size_t away = FirstQel(line, " is away"); away != Entries.size()) {
+            Entries[away].idle = kAwayIdle;
             Changed = true;
         }
-        auto back = FirstQel(Users, line, " is back");
-        if (back != Users.end()) {
-            back->idle = "0s";
+        if (const std::size_t back = FirstQel(line, " is back"); back != Entries.size()) {
+            Entries[back].idle = "0s";
             Changed = true;
         }
     } else if (Contains(line, " tells you:") || Contains(line, " replies:")) {
         TLoginPatterns patterns(line);
         patterns.Add(kQel, " tells you:", 0);
         patterns.Add(kQel, " replies:", 0);
-        if (auto it = patterns.First(Users).first; it != Users.end()) {
-            LastTellPartner = it->login.substr(0, 9);
+        if (const std::size_t at = First(patterns).first; at != Entries.size()) {
+            LastTellPartner = Entries[at].login.substr(0, 9);
         }
     }
 }
@@ -237,9 +291,10 @@ void TRoster::StateUpdateList(std::string_view line) {
         patterns.Add(kQel, " is bumped out by ", ToHall);
         patterns.Add(kQel, " left channel ", ToHall);
         patterns.Add(kQel, " joined channel", ToLastWord);
-        if (auto [it, tag] = patterns.First(Users); it != Users.end()) {
-            it->channel = tag == ToCurrent ? CurrentChannel
-                                           : (tag == ToHall ? std::string(kHall) : LastWord(line));
+        if (auto [at, tag] = First(patterns); at != Entries.size()) {
+            Entries[at].channel = tag == ToCurrent
+                                      ? CurrentChannel
+                                      : (tag == ToHall ? std::string(kHall) : LastWord(line));
             Changed = true;
         }
     } else if (Contains(line, " You join channel ") || Contains(line, " You leave channel ") ||
@@ -267,8 +322,8 @@ void TRoster::StateUpdateList(std::string_view line) {
             Topic = rest;
             Changed = true;
         };
-        if (auto it = FirstQel(Users, line, tail); it != Users.end()) {
-            takeTopic(kQel.size() + it->login.size() + tail.size());
+        if (const std::size_t at = FirstQel(line, tail); at != Entries.size()) {
+            takeTopic(kQel.size() + Entries[at].login.size() + tail.size());
         }
         const std::string mine = "<Qel> You" + tail;
         if (line.starts_with(mine)) {
@@ -276,14 +331,14 @@ void TRoster::StateUpdateList(std::string_view line) {
         }
     } else if (Contains(line, " appears from the shadows") ||
                Contains(line, " fades into the shadows")) {
-        auto appears = FirstQel(Users, line, " appears from the shadows");
-        if (appears != Users.end()) {
-            appears->channel = CurrentChannel;
+        const std::size_t appears = FirstQel(line, " appears from the shadows");
+        if (appears != Entries.size()) {
+            Entries[appears].channel = CurrentChannel;
             Changed = true;
         }
-        auto fades = FirstQel(Users, line, " fades into the shadows");
-        if (fades != Users.end()) {
-            fades->channel = kHiddenChannel;
+        const std::size_t fades = FirstQel(line, " fades into the shadows");
+        if (fades != Entries.size()) {
+            Entries[fades].channel = kHiddenChannel;
             Changed = true;
         }
     }

@@ -2,8 +2,11 @@
 // walk the entries from the front and take the first match; patterns are compared in place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ivok {
@@ -21,16 +24,20 @@ inline constexpr std::string_view kAwayIdle = "*Away*";
 inline constexpr std::string_view kWhoTableHeader =
     " Login    Group   Channel   Idle  On For C              From host";
 
+class TLoginPatterns;
+
 class TRoster {
 public:
-    std::vector<_user> Users;
     std::string CurrentChannel;
     std::string Topic;
     std::string LastTellPartner;
     bool Changed = false;      // the roster-changed mark
     bool WhoTableRead = false; // the who-table-read mark
 
-    void Clear() { Users.clear(); }
+    // The entries in roster order.
+    const std::vector<_user>& Users() const { return Entries; }
+    void Assign(std::vector<_user> users);
+    void Clear();
 
     // Rebuilds the entries from a whole block holding a who table. `away`: rows carry the
     // 9-character time stamp.
@@ -42,6 +49,27 @@ public:
 
     // First entry with exactly this login, or null.
     const _user* Find(std::string_view login) const;
+
+private:
+    struct LoginHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    void Append(_user user);
+    void EraseAt(std::size_t index);
+    // Index of the first entry that one of the patterns names (Entries.size() when none),
+    // with the tag of that pattern.
+    std::pair<std::size_t, int> First(const TLoginPatterns& patterns) const;
+    std::size_t FirstQel(std::string_view line, std::string_view tail) const;
+
+    std::vector<_user> Entries;
+    // Entries keep their relative order, so numbering them at insertion lets the first match
+    // among equal logins be found without walking the roster.
+    std::vector<std::uint64_t> Numbers;
+    std::unordered_map<std::string, std::vector<std::uint64_t>, LoginHash, std::equal_to<>> ByLogin;
+    std::uint64_t NextNumber = 0;
 };
 
 // The main window caption for these values.

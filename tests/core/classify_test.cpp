@@ -30,6 +30,18 @@ TEST(CoreMatchers, HasWordSkipsTheWordAtTheStart) {
     EXPECT_FALSE(HasWord("<bob> hello", ""));
 }
 
+TEST(CoreMatchers, ContainsComparesBytesExactly) {
+    EXPECT_TRUE(Contains("<Qel> bob  tells you: x", " tells you:"));
+    EXPECT_FALSE(Contains("<Qel> bob Tells you: x", " tells you:"));
+    EXPECT_TRUE(Contains(" x", " x"));
+    EXPECT_FALSE(Contains(" x", "  x"));
+    EXPECT_TRUE(Contains("a   b", "  b"));
+    EXPECT_FALSE(Contains("  ", "   "));
+    EXPECT_TRUE(Contains("abc", ""));
+    EXPECT_TRUE(Contains("xxleaves ", "leaves "));
+    EXPECT_FALSE(Contains("leaves", "leaves "));
+}
+
 struct ClassifyCase {
     const char* Name;
     std::string Line;

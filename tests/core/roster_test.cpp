@@ -11,12 +11,12 @@ using Users = std::vector<_user>;
 
 TEST(CoreRosterTable, ReadsFixedColumnsAndSkipsHeaderRulesAndServerLines) {
     TRoster roster;
-    roster.Users = {{"old", "Hall", "0s"}};
+    roster.Assign({{"old", "Hall", "0s"}});
     const std::string block = "first line\r\nsecond\r\n\n--------------\r\n" +
                               WhoRow("bob", "Blue", "3m") + "<Qel> 2 users\r\n" +
                               WhoRow("LongName9", "Channel99", "1234567") + "x\r\n";
     roster.LoginMakeList(block, false);
-    EXPECT_EQ(roster.Users,
+    EXPECT_EQ(roster.Users(),
               (Users{{"bob", "Blue", "3m"}, {"LongName", "Channel9", "123456"}, {"x", "", ""}}));
     EXPECT_TRUE(roster.WhoTableRead);
 }
@@ -25,7 +25,7 @@ TEST(CoreRosterTable, AwayRowsDropTheirTimeStamp) {
     TRoster roster;
     roster.LoginMakeList("12:00:00 a\r\n12:00:00 b\r\n12:00:00 " + WhoRow("eve", "Hall", "0s"),
                          true);
-    EXPECT_EQ(roster.Users, (Users{{"eve", "Hall", "0s"}}));
+    EXPECT_EQ(roster.Users(), (Users{{"eve", "Hall", "0s"}}));
 }
 
 struct SentenceCase {
@@ -45,12 +45,12 @@ class CoreRosterSentences : public testing::TestWithParam<SentenceCase> {};
 TEST_P(CoreRosterSentences, UpdatesTheRoster) {
     const SentenceCase& c = GetParam();
     TRoster roster;
-    roster.Users = kStart;
+    roster.Assign(kStart);
     roster.CurrentChannel = "Red";
     roster.Topic = "old topic";
     roster.LoginUpdateList(c.Line);
     roster.StateUpdateList(c.Line);
-    EXPECT_EQ(roster.Users, c.After);
+    EXPECT_EQ(roster.Users(), c.After);
     EXPECT_EQ(roster.Changed, c.Changed);
     EXPECT_EQ(roster.CurrentChannel, c.Channel);
     EXPECT_EQ(roster.Topic, c.Topic);
@@ -120,6 +120,40 @@ INSTANTIATE_TEST_SUITE_P(
                      {kStart[0], kStart[1], kStart[2], {"ghost", "Red", "0s"}},
                      true}),
     [](const testing::TestParamInfo<SentenceCase>& info) { return info.param.Name; });
+
+TEST(CoreRosterLookups, EarlierEntriesShadowLaterOnesWithTheSameLogin) {
+    TRoster roster;
+    roster.Assign({{"bob", "Hall", "1s"}, {"eve", "Hall", "2s"}, {"bob", "Red", "3s"}});
+    roster.LoginUpdateList("<Qel> bob comes in !\r");
+    roster.LoginUpdateList("<Qel> bob is away\r");
+    EXPECT_EQ(roster.Users()[0].idle, "*Away*");
+    EXPECT_EQ(roster.Users()[2].idle, "3s");
+    roster.LoginUpdateList("<Qel> bob leaves \r");
+    roster.LoginUpdateList("<Qel> bob is away\r");
+    EXPECT_EQ(roster.Users(),
+              (Users{{"eve", "Hall", "2s"}, {"bob", "Red", "*Away*"}, {"bob", "Hall", "0s"}}));
+    roster.LoginUpdateList("<Qel> bob disconnects\r");
+    roster.LoginUpdateList("<Qel> bob disconnects\r");
+    roster.LoginUpdateList("<Qel> bob disconnects\r");
+    EXPECT_EQ(roster.Users(), (Users{{"eve", "Hall", "2s"}}));
+    EXPECT_EQ(roster.Find("eve"), &roster.Users()[0]);
+    EXPECT_EQ(roster.Find("bob"), nullptr);
+}
+
+TEST(CoreRosterLookups, LoginsThatAreSentenceWordsStillMatchFirst) {
+    // A login may itself look like a sentence; the first entry that matches still wins.
+    TRoster roster;
+    roster.Assign({{"is", "Hall", "0s"}, {"x", "Hall", "0s"}});
+    roster.LoginUpdateList("<Qel> is is away is away\r");
+    EXPECT_EQ(roster.Users()[0].idle, "*Away*");
+    std::string many = "<Qel> x";
+    for (int i = 0; i < 40; ++i) {
+        many += " is away";
+    }
+    many += "\r";
+    roster.LoginUpdateList(many);
+    EXPECT_EQ(roster.Users()[1].idle, "*Away*");
+}
 
 TEST(CoreRosterCaption, TitleWinsOtherwiseChannelAndTopic) {
     EXPECT_EQ(CaptionText("My chat", "Red", "x"), "My chat");

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ivok {
 namespace {
@@ -42,6 +43,10 @@ struct PlaceCase {
     TRect32 Stored;
     TRect32 Placed;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << "left " << c.Stored.Left << " top " << c.Stored.Top;
+}
 
 class PlaceOnScreenTest : public testing::TestWithParam<PlaceCase> {};
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace ivok {
 namespace {
@@ -103,6 +104,10 @@ struct CentreCase {
     QPoint Expected;
 };
 
+void PrintTo(const CentreCase& c, std::ostream* os) {
+    *os << "caller width " << c.Caller.width() << " dialog width " << c.Dialog.width();
+}
+
 class CentredPositionTest : public testing::TestWithParam<CentreCase> {};
 
 TEST_P(CentredPositionTest, MiddleOfTheCallerWithIntegerDivision) {
@@ -161,6 +166,8 @@ TEST_F(NameTest, CallersSettingsFromNewSessionThroughRenameToPassword) {
         QTest::keyClicks(Form.Name, QStringLiteral("pw"));
         EXPECT_EQ(Form.Name->displayText(), QStringLiteral("##"));
         Form.ButtonOk->click();
+        if (Form.isVisible())
+            Form.done(kLeftOpen);
     });
     typed = Form.AskPassword("Your QEL Password :", &over);
     EXPECT_EQ(typed, std::optional<std::string>("pw"));
@@ -168,7 +175,11 @@ TEST_F(NameTest, CallersSettingsFromNewSessionThroughRenameToPassword) {
 }
 
 TEST_F(NameTest, CancelledPasswordKeepsTheHashes) {
-    QTimer::singleShot(0, &Form, [this] { Form.ButtonCancel->click(); });
+    QTimer::singleShot(0, &Form, [this] {
+        Form.ButtonCancel->click();
+        if (Form.isVisible())
+            Form.done(kLeftOpen);
+    });
     EXPECT_EQ(Form.AskPassword("Your QEL Password :", nullptr), std::nullopt);
     EXPECT_EQ(Form.PasswordChar(), '#');
 }

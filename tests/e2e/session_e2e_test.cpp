@@ -180,7 +180,8 @@ TEST_F(SessionTest, AwayAndBackRecolourTheTextWindowAndTheUsersList) {
     ServerLines("12:00:01 <Qel> bob tells you: back soon?\r\n",
                 "12:00:01 <Qel> bob tells you: back soon?");
     EXPECT_EQ(Away->Lines(), QStringList{"12:00:01 <Qel> bob tells you: back soon?"});
-    ServerLines("12:00:02 <Qel> You are back\r\n", "12:00:02 <Qel> You are back");
+    // The server stops stamping lines once the user is back.
+    ServerLines("<Qel> You are back\r\n", "<Qel> You are back");
     EXPECT_EQ(Form->TextIn->Background(), background);
     EXPECT_EQ(Form->ListBoxMC->LookOf(0).Background, background); // ann, not away
     EXPECT_EQ(Form->ListBoxMC->LookOf(1).Background, away);       // bob is away
@@ -192,9 +193,11 @@ TEST_F(SessionTest, BeingKickedShowsTheMessageAndEndsTheProgram) {
     ServerLines("<Qel> You are kicked out by bob\r\n", "<Qel> You are kicked out by bob");
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ended->count() > 0; }, 10000));
-    ASSERT_EQ(Answerer.Boxes.size(), 1u);
+    // The kick message, then the log question (AutoLog is off), whose save dialog is cancelled.
+    ASSERT_EQ(Answerer.Boxes.size(), 2u);
     EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
     EXPECT_EQ(Answerer.Boxes[0].Text, "<Qel> You are kicked out by bob   ");
+    EXPECT_EQ(Answerer.Boxes[1].Text, " Save session log ?");
     EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Answerer.Boxes[0].Buttons, QStringList{"OK"});
     EXPECT_EQ(Form->StatusBar->Panel(0), "State : Disconnect");

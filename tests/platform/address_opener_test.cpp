@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QObject>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,26 @@ struct AddressCase {
     std::string Selection; // Windows-1252, as selected in the text window
     std::string Opened;    // the URL handed to the desktop, empty when refused
 };
+
+// Test names stay plain ASCII: other bytes are shown as \xNN.
+std::string Printable(const std::string& bytes) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const unsigned char b : bytes) {
+        if (b < 0x20 || b >= 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + "\"";
+}
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << Printable(c.Selection);
+}
 
 class AddressToOpenTest : public testing::TestWithParam<AddressCase> {};
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,26 @@ struct ParseCase {
     std::string Command;
     TMciCommand Expected;
 };
+
+// Test names stay plain ASCII: other bytes are shown as \xNN.
+std::string Printable(const std::string& bytes) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const unsigned char b : bytes) {
+        if (b < 0x20 || b >= 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + "\"";
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << Printable(c.Command);
+}
 
 class ParseMciCommandTest : public testing::TestWithParam<ParseCase> {};
 

@@ -12,9 +12,9 @@ const char* const kScript[] = {
     "ask Chloe why?", "reply thanks", "lovely weather", "beep Dmitri",  "who all",
 };
 
-// Logs in as demo, types the script (each line lets one bot act) and returns every byte
+// Logs in as demo, types the script (each line of talk lets one bot act) and returns every byte
 // received until the server closes after "quit".
-QByteArray runScript(std::uint32_t seed, int repeat = 2) {
+QByteArray runScript(std::uint32_t seed, int repeat = 3) {
     ServerConfig config = testConfig();
     config.bots = 4;
     config.seed = seed;
@@ -57,7 +57,22 @@ TEST(QelSimBots, BotsGreetMentionAndTellTheNewcomer) {
     demo.sendLine("hi again");
     ASSERT_TRUE(demo.skipPast(" tells you: Welcome! Type help to see what you can do.\r\n"));
     demo.sendLine(QByteArray("tell ") + names[1].c_str() + " how are you?");
+    demo.sendLine("waiting for an answer");
     ASSERT_TRUE(demo.skipPast(QByteArray("<Qel> ") + names[1].c_str() + " replies: "));
+}
+
+TEST(QelSimBots, CommandsLeaveDeterministicBotsStill) {
+    ServerConfig config = testConfig();
+    config.bots = 3;
+    auto server = startServer(std::move(config));
+    TestClient demo(server->port());
+    ASSERT_TRUE(demo.logIn("demo", "pw"));
+    // What IVOK sends after the welcome line: the table must come next, with nothing before it.
+    demo.send("set client Ivok 0.3.10\r\nwho all\r\n");
+    EXPECT_TRUE(
+        demo.expect(" Login    Group   Channel   Idle  On For C              From host\r\n"));
+    ASSERT_TRUE(demo.skipPast("<Qel> There are 4 users.\r\n"));
+    EXPECT_TRUE(demo.expectNothingElse());
 }
 
 TEST(QelSimBots, OverManyStepsBotsDoEverythingTheyKnow) {

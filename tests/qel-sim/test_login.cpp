@@ -95,6 +95,10 @@ struct BadName {
     QByteArray login;
 };
 
+void PrintTo(const BadName& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class QelSimBadLogin : public QelSimLogin, public ::testing::WithParamInterface<BadName> {};
 
 TEST_P(QelSimBadLogin, IsRefusedAndCountsAsAFailure) {

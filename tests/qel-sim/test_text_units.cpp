@@ -19,6 +19,10 @@ struct AssemblyCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const AssemblyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class QelSimLineAssembly : public ::testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(QelSimLineAssembly, GivesTheLines) {
@@ -161,6 +165,10 @@ struct GarbleCase {
     const char* name;
     const char* seen;
 };
+
+void PrintTo(const GarbleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QelSimGarble : public ::testing::TestWithParam<GarbleCase> {};
 

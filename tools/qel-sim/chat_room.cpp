@@ -222,23 +222,24 @@ std::vector<WhoRow> ChatRoom::whoRows() const {
     return rows;
 }
 
-void ChatRoom::handleLine(std::string_view login, std::string_view raw) {
+ChatRoom::LineKind ChatRoom::handleLine(std::string_view login, std::string_view raw) {
     Member* m = find(login);
     if (m == nullptr) {
-        return;
+        return LineKind::Ignored;
     }
     const std::string line = cleanTypedText(raw);
     if (line.empty()) {
-        return; // keepalives and stray line ends
+        return LineKind::Ignored; // keepalives and stray line ends
     }
     m->lastActive = clock_.now();
     auto [word, rest] = splitWord(line);
     const auto handler = handlers_.find(lowerWord(word));
     if (handler == handlers_.end()) {
         cmdTalk(*m, line);
-    } else {
-        (this->*handler->second)(*m, rest);
+        return LineKind::Talk;
     }
+    (this->*handler->second)(*m, rest);
+    return LineKind::Command;
 }
 
 ChatRoom::Member* ChatRoom::targetOrComplain(Member& m, const std::string& name,

@@ -57,8 +57,9 @@ public:
 
     // Adds a member (the caller has welcomed it) and announces the arrival to the others.
     void enter(const NewMember& member, MemberLink* link);
-    // Acts on one line the member typed.
-    void handleLine(std::string_view login, std::string_view line);
+    enum class LineKind { Ignored, Talk, Command };
+    // Acts on one line the member typed, and says what kind of line it was.
+    LineKind handleLine(std::string_view login, std::string_view line);
     // A member's connection is gone: removes that member, if any, and tells the others.
     void disconnect(const MemberLink* link);
     // Sends server lines to one member.

@@ -114,8 +114,8 @@ void QelServer::onLine(ClientConnection* c, const std::string& line) {
         passwordLine(c, line);
         break;
     case ClientConnection::Stage::InRoom:
-        room_.handleLine(c->login(), line);
-        if (config_.deterministic && !cleanTypedText(line).empty()) {
+        if (room_.handleLine(c->login(), line) == ChatRoom::LineKind::Talk &&
+            config_.deterministic) {
             bots_->step();
         }
         break;

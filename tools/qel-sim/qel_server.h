@@ -27,8 +27,9 @@ struct ServerConfig {
     AccountStore accounts;
     int bots = 0;
     std::uint32_t seed = 1;
-    // No timers for the bots and a virtual clock: bots act once after each line a logged-in
-    // user sends, and the clock moves one second per received line.
+    // No timers for the bots and a virtual clock: bots act once after each line of talk from a
+    // logged-in user (commands such as "who all" leave them still), and the clock moves one
+    // second per received line.
     bool deterministic = false;
     std::string hallTopic = "Welcome to the Qel simulator";
     std::size_t maxLineBytes = 1024;

@@ -39,7 +39,8 @@ OptionsResult parseServerOptions(const QStringList& arguments, ServerConfig& con
                                   "1");
     const QCommandLineOption deterministic(
         "deterministic", "No timers and a clock that starts at 12:00:00: bots act once after "
-                         "each line a user sends, so every run repeats byte for byte.");
+                         "each line of talk (not after commands), so every run repeats byte "
+                         "for byte.");
     const QCommandLineOption topic("topic", "Topic of the Hall.", "TEXT");
     const QCommandLineOption quiet("quiet", "Do not log connections and logins.");
     parser.addOptions(

@@ -1,0 +1,208 @@
+// End to end from a server on 127.0.0.1: the client logs in, then receives 100 000 styled lines
+// of mixed categories in reads of about 16 KB, then a who table; timed from the first byte of
+// the burst until the boot command comes back. Also the start-up time to the first shown window
+// and the peak memory with the text window full (VmHWM).
+//
+//   QT_QPA_PLATFORM=offscreen main_bench [lines]
+#include "away.h"
+#include "ivok.h"
+#include "name.h"
+#include "select.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return line.substr(6);
+        }
+    }
+    return "?";
+}
+
+std::string BurstLine(int i) {
+    switch (i % 6) {
+    case 0:
+        return "<bob> line " + std::to_string(i) + " of ordinary talk in the hall";
+    case 1:
+        return "<Qel> carl" + std::to_string(i % 50) + " comes in !";
+    case 2:
+        return "<Qel> bob tells you: private line " + std::to_string(i);
+    case 3:
+        return "<ann> my own words, number " + std::to_string(i);
+    case 4:
+        return "<Qel> * bob waves at everybody " + std::to_string(i);
+    default:
+        return "<carl> ann: a line about you " + std::to_string(i);
+    }
+}
+
+std::string WhoTable() {
+    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
+    std::string t = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
+    for (const char* login : {"ann", "bob", "carl"}) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s\r\n", login, "user",
+                      "Hall", "0s", "0:05", "", "localhost");
+        t += row;
+    }
+    return t + "<Qel> There are 3 users.\r\n";
+}
+
+class TBenchServer {
+public:
+    explicit TBenchServer(int lines) : Lines(lines) {
+        Listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(Listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(Listener, 1);
+        socklen_t len = sizeof addr;
+        getsockname(Listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        Port = ntohs(addr.sin_port);
+        Thread = std::thread([this] { Run(); });
+    }
+    ~TBenchServer() {
+        Thread.join();
+        close(Listener);
+    }
+    int Port = 0;
+    std::atomic<bool> Done{false};
+    Clock::time_point BurstStart;
+    Clock::time_point BootSeen;
+    std::size_t BurstBytes = 0;
+
+private:
+    void SendAll(int fd, const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, 0);
+            if (n <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    bool WaitFor(int fd, std::string& received, const std::string& text) {
+        char buffer[4096];
+        while (received.find(text) == std::string::npos) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                return false;
+            }
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    void Run() {
+        const int fd = accept(Listener, nullptr, nullptr);
+        std::string received;
+        SendAll(fd, "<Qel> Login: ");
+        WaitFor(fd, received, "ann\r\n");
+        SendAll(fd, "<Qel> Password:\xff\xfb\x01");
+        WaitFor(fd, received, "secret\r\n");
+        SendAll(fd, "\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
+        WaitFor(fd, received, "who all\r\n");
+        received.clear();
+
+        std::vector<std::string> chunks;
+        std::string chunk;
+        for (int i = 0; i < Lines; ++i) {
+            std::string line = BurstLine(i) + "\r\n";
+            if (chunk.size() + line.size() > 16000) {
+                chunks.push_back(std::move(chunk));
+                chunk.clear();
+            }
+            chunk += line;
+        }
+        chunks.push_back(std::move(chunk));
+        chunks.push_back(WhoTable());
+        BurstStart = Clock::now();
+        for (const std::string& c : chunks) {
+            BurstBytes += c.size();
+            SendAll(fd, c);
+        }
+        WaitFor(fd, received, "say hello\r\n");
+        BootSeen = Clock::now();
+        Done = true;
+        close(fd);
+    }
+
+    int Lines;
+    int Listener = -1;
+    std::thread Thread;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto processStart = Clock::now();
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TBenchServer server(lines);
+    {
+        QFile settings(dir.filePath("SETTINGS.OCF"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(QString("[Main]\r\nDefaultConfiguration=C_Bench\r\nAutorun=yes\r\n"
+                               "LoginWin=yes\r\nPositionIVOK=0,0,800,500\r\n"
+                               "[C_Bench]\r\nServer=127.0.0.1\r\nPort=%1\r\nLogin=ann\r\n"
+                               "Password=secret\r\nStyle=S_Bench\r\nBootCmd=say hello\r\n"
+                               "[S_Bench]\r\nFont=Terminal\r\nServer=0xFF0000,9,b\r\n"
+                               "Me=0x0000FF,10,i\r\nMyTalk=0x009900,11,ib\r\n")
+                           .arg(server.Port)
+                           .toUtf8());
+    }
+    const auto createStart = Clock::now();
+    ivok::TFormIVOK form(QFile::encodeName(dir.path()).toStdString());
+    ivok::TFormSelection selection(&form);
+    ivok::TFormName name(&form);
+    ivok::TFormAway away;
+    form.SetDialogs(&selection, &name, &away);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "the window was never shown\n");
+    }
+    const auto shown = Clock::now();
+
+    if (!QTest::qWaitFor([&] { return server.Done.load(); }, 600000)) {
+        std::fprintf(stderr, "the boot command never came back\n");
+        return 1;
+    }
+
+    const double startupMs = std::chrono::duration<double, std::milli>(shown - createStart).count();
+    const double processMs =
+        std::chrono::duration<double, std::milli>(shown - processStart).count();
+    const double burstS =
+        std::chrono::duration<double>(server.BootSeen - server.BurstStart).count();
+    std::printf("start-up to first shown window: %.1f ms (%.1f ms from process start)\n", startupMs,
+                processMs);
+    std::printf("burst: %d lines, %zu bytes in %.3f s: %.0f lines/s, %.1f MB/s\n", lines,
+                server.BurstBytes, burstS, lines / burstS, server.BurstBytes / burstS / 1e6);
+    std::printf("text window: %d characters, %zu lines dropped to the log side\n",
+                form.TextIn->document()->characterCount() - 1, form.TextIn->DroppedLineCount());
+    std::printf("users list rows: %d\n", form.ListBoxMC->count());
+    std::printf("peak memory (VmHWM):%s\n", PeakMemory().c_str());
+    return 0;
+}

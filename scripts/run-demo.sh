@@ -31,12 +31,17 @@ build() {
     if [ ! -f "$build_dir/build.ninja" ]; then
         cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    local targets=(qel-sim)
-    # The client joins the demo as soon as the tree has it.
+    ninja -C "$build_dir" qel-sim
+    # The client joins the demo as soon as the tree has it; if it does not build, the demo
+    # still runs with a terminal client rather than with an old binary.
+    client_ready=0
     if ninja -C "$build_dir" -t targets all | grep -q '^ivok:'; then
-        targets+=(ivok)
+        if ninja -C "$build_dir" ivok; then
+            client_ready=1
+        else
+            say "run-demo: the IVOK client did not build; starting the server alone" >&2
+        fi
     fi
-    ninja -C "$build_dir" "${targets[@]}"
 }
 
 # The server's accounts file: rewritten each run from the settings, readable by the owner only.
@@ -69,6 +74,7 @@ EOF
     )
 }
 
+client_ready=0
 server_pid=""
 stop_server() {
     if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
@@ -139,6 +145,8 @@ wait_for_terminal_user() {
 main() {
     if [ "${IVOK_DEMO_NO_BUILD:-0}" != 1 ]; then
         build
+    elif [ -x "$client_bin" ]; then
+        client_ready=1
     fi
     if [ ! -x "$server_bin" ]; then
         say "run-demo: $server_bin is missing; build it first" >&2
@@ -147,7 +155,7 @@ main() {
     mkdir -p "$demo_dir"
     write_accounts
     start_server
-    if [ -x "$client_bin" ]; then
+    if [ "$client_ready" = 1 ] && [ -x "$client_bin" ]; then
         write_client_settings
         run_client
     else

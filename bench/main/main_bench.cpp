@@ -45,7 +45,10 @@ std::string BurstLine(int i) {
     case 0:
         return "<bob> line " + std::to_string(i) + " of ordinary talk in the hall";
     case 1:
-        return "<Qel> carl" + std::to_string(i % 50) + " comes in !";
+        // Arrivals and departures in pairs, so the roster stays small as in a real room.
+        return (i / 6) % 2 == 0
+                   ? "<Qel> guest" + std::to_string((i / 12) % 50) + " comes in !"
+                   : "<Qel> guest" + std::to_string((i / 12) % 50) + " leaves the chat.";
     case 2:
         return "<Qel> bob tells you: private line " + std::to_string(i);
     case 3:

@@ -1,6 +1,20 @@
 // ClientCore: everything the client knows and decides between the socket, the settings and the
 // main window, without widgets. TFormIVOK owns one, implements IView and IConnection, and
 // forwards its socket, timer and key events to the operations of the same names here.
+//
+// Wiring, in short:
+//   start-up       LoadSettings, OpenNotificationSound; first showing: RunSession(section)
+//   socket         hostFound -> ClientSocketConnecting, connected -> ClientSocketConnect,
+//                  readyRead -> ClientSocketRead, errorOccurred -> ClientSocketError,
+//                  disconnected (not after Close) -> ClientSocketDisconnect
+//   TimerKA        TimerKATimer
+//   every key      KeyDown(isCompletionKey) first, then: completion key -> Complete, Enter ->
+//                  SendInputLine, tell key -> TellKey, Up/Down -> HistoryBack/HistoryForward
+//                  (apply Beep and the text), F5 -> WhoKey, F8 -> Reconnect,
+//                  F11 -> UpdateStyle(CurrentSession()), Esc with UseESC -> EscapeAway
+//   input changed  TextSendChange, then apply the result
+//   buttons, menu  SpeedButtonOnClick(index), SendUserCommand(item, target)
+//   close          FormClose (the window writes positions and preferences itself)
 #pragma once
 
 #include "classify.h"

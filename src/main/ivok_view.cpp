@@ -192,13 +192,16 @@ bool TFormIVOK::IsUsersWindowShown() const {
 void TFormIVOK::UsersFillGrid() {
     const ClientCore& core = Core();
     const _StyleParam& style = core.Style();
+    // Palette and font only when they change: both make the list lay itself out again.
     QPalette palette = ListBoxMC->palette();
     const QColor background = ToQColor(core.Away() ? style.AwayColor : style.Background);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, background);
+    if (palette.color(QPalette::Active, QPalette::Base) != background) {
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base, background);
+        }
+        ListBoxMC->setPalette(palette);
     }
-    ListBoxMC->setPalette(palette);
-    ListBoxMC->clear();
     QFont font(ToQString(style.Font));
     if (!QFontDatabase::hasFamily(font.family())) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -207,11 +210,15 @@ void TFormIVOK::UsersFillGrid() {
     font.setPointSize(look.Size > 0 ? look.Size : 8);
     font.setBold(false);
     font.setItalic(false);
-    ListBoxMC->setFont(font);
-    for (const _user& user : core.Users()) {
-        ListBoxMC->AddRow(
-            ToQString(UserRowText(user, core.OwnLogin(), core.Away(), core.CurrentChannel())));
+    if (ListBoxMC->font() != font) {
+        ListBoxMC->setFont(font);
     }
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(core.Users().size()));
+    for (const _user& user : core.Users()) {
+        rows << ToQString(UserRowText(user, core.OwnLogin(), core.Away(), core.CurrentChannel()));
+    }
+    ListBoxMC->SetRows(rows);
 }
 
 // --- away window ---

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ivok {
 
@@ -53,6 +54,16 @@ void TListBoxMC::AddRow(const QString& rowText) {
         }
     }
     insertItem(lo, rowText);
+}
+
+void TListBoxMC::SetRows(QStringList rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    setUpdatesEnabled(false);
+    clear();
+    addItems(rows);
+    setUpdatesEnabled(true);
 }
 
 QStringList TListBoxMC::Rows() const {

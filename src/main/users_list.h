@@ -42,6 +42,8 @@ public:
 
     // Adds a row at its sorted place.
     void AddRow(const QString& rowText);
+    // Replaces every row; the rows are sorted here.
+    void SetRows(QStringList rows);
     QStringList Rows() const;
     TRowLook LookOf(int row) const;
 

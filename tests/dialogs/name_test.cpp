@@ -24,6 +24,9 @@ TEST_F(NameTest, CaptionAndControlsBeforeAnyCaller) {
     EXPECT_FALSE(Form.ButtonCancel->isDefault());
     EXPECT_EQ(Form.ButtonOk->toolTip(), QStringLiteral("Validate password"));
     EXPECT_EQ(Form.PasswordChar(), 0);
+    // No title-bar buttons at all.
+    EXPECT_FALSE(Form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(Form.windowFlags().testFlag(Qt::WindowSystemMenuHint));
 }
 
 TEST_F(NameTest, EnterIsOkEscapeAndTheFrameAreCancel) {

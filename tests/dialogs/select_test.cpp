@@ -37,12 +37,17 @@ TEST_F(SelectionTest, CaptionAndControls) {
     EXPECT_EQ(Form.Button2->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(Form.Button1->isDefault());
     EXPECT_FALSE(Form.Button2->isDefault());
+    // Fixed frame with the system menu only: a close button, no minimise or maximise.
+    EXPECT_TRUE(Form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(Form.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
 }
 
 TEST_F(SelectionTest, ShowsTheSessionsSortedWithoutPrefixFirstSelected) {
     const int result = ExecAnswered(Form, [this] {
         EXPECT_EQ(Shown(), (QStringList{"Alpha", "beta", "caf\u00e9", "Zeta"}));
         EXPECT_EQ(Form.ListBox->currentRow(), 0);
+        EXPECT_EQ(Form.ListBox->item(0)->sizeHint().height(), 13);
         QTest::keyClick(Form.ListBox, Qt::Key_Return); // the default button: Ok
     });
     EXPECT_EQ(result, mrOk);

@@ -91,19 +91,15 @@ TEST_F(QelSimRobustness, HalfLinesWaitForTheirEnd) {
     TestClient bob(server->port());
     ASSERT_TRUE(bob.expect("<Qel> Login: "));
     for (char c : QByteArray("bob\r\n")) {
-        bob.send(QByteArray(1, c));
-        waitUntil([] { return false; }, 5); // let the server take each byte on its own
+        bob.send(QByteArray(1, c)); // one segment per byte
     }
     ASSERT_TRUE(bob.expect("<Qel> Password:\xff\xfb\x01"));
     bob.sendLine("x");
     ASSERT_TRUE(bob.skipPast("Hall topic : Test topic\r\n"));
     ASSERT_TRUE(ann->expect("<Qel> bob comes in !\r\n"));
     bob.send("hel");
-    waitUntil([] { return false; }, 20);
     bob.send("lo wor");
-    waitUntil([] { return false; }, 20);
     bob.send("ld\r");
-    waitUntil([] { return false; }, 20);
     bob.send("\n");
     EXPECT_TRUE(ann->expect("<bob> hello world\r\n"));
 }

@@ -141,12 +141,10 @@ void IniFile::Refresh() {
             break;
         }
         std::size_t end = lf;
-        std::string eol = "\n";
-        if (end > start && data[end - 1] == '\r') {
+        const bool crlf = end > start && data[end - 1] == '\r';
+        if (crlf)
             --end;
-            eol = "\r\n";
-        }
-        Lines.push_back(ParseLine(data.substr(start, end - start), eol));
+        Lines.push_back(ParseLine(data.substr(start, end - start), crlf ? "\r\n" : "\n"));
         start = lf + 1;
     }
 }
@@ -234,7 +232,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (!Lines.empty() && Lines.back().Eol.empty())
             Lines.back().Eol = NewLineEnd();
         const std::string eol = NewLineEnd();
-        Lines.push_back(MakeLine("[" + std::string(Trim(section)) + "]", eol));
+        std::string headerLine(1, '[');
+        headerLine.append(Trim(section)).push_back(']');
+        Lines.push_back(MakeLine(std::move(headerLine), eol));
         Lines.push_back(MakeLine(text, eol));
         Changed();
         return;

@@ -35,7 +35,8 @@ build() {
     # The client joins the demo as soon as the tree has it; if it does not build, the demo
     # still runs with a terminal client rather than with an old binary.
     client_ready=0
-    if ninja -C "$build_dir" -t targets all | grep -q '^ivok:'; then
+    # (grep reads everything: with -q, ninja could die of SIGPIPE and pipefail would say no.)
+    if ninja -C "$build_dir" -t targets all | grep '^ivok:' > /dev/null; then
         if ninja -C "$build_dir" ivok; then
             client_ready=1
         else

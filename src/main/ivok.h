@@ -160,6 +160,8 @@ private:
     TFormSelection* FormSelection = nullptr;
     TFormName* FormName = nullptr;
     TFormAway* FormAway = nullptr;
+    std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
+    QString UsersFontFamily;
 };
 
 } // namespace ivok

@@ -202,10 +202,15 @@ void TFormIVOK::UsersFillGrid() {
         }
         ListBoxMC->setPalette(palette);
     }
-    QFont font(ToQString(style.Font));
-    if (!QFontDatabase::hasFamily(font.family())) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (style.Font != UsersFontName) {
+        // Looking a face up costs a font-configuration query: once per style font.
+        UsersFontName = style.Font;
+        UsersFontFamily = ToQString(style.Font);
+        if (!QFontDatabase::hasFamily(UsersFontFamily)) {
+            UsersFontFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        }
     }
+    QFont font(UsersFontFamily);
     const _FontParam& look = style.look(tcDefault);
     font.setPointSize(look.Size > 0 ? look.Size : 8);
     font.setBold(false);

@@ -163,7 +163,8 @@ void TextIn::MakeRoom(int incoming) {
 
 void TextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format) {
     MakeRoom(static_cast<int>(text.size()));
-    End.movePosition(QTextCursor::End);
+    // setPosition inside an edit block lays nothing out (movePosition would).
+    End.setPosition(document()->characterCount() - 1);
     End.insertText(text, format);
 }
 

@@ -348,5 +348,36 @@ TEST_F(SessionTest, CommandButtonsShareTheWidthAndSendTheirCommandUnexpanded) {
     EXPECT_EQ(Server.Received.substr(before), "say a\\nb\r\nsay $LOGIN\r\n");
 }
 
+TEST_F(SessionTest, HidingToTheTrayGoesAwayAndComingBackNeverReconnects) {
+    Start();
+    LogIn();
+    const std::size_t before = Server.Received.size();
+    Form->HideToTray();
+    EXPECT_FALSE(Form->isVisible());
+    ASSERT_TRUE(Server.WaitForReceived("set away on\r\n"));
+    Form->FormTaskIcon();
+    EXPECT_TRUE(Form->isVisible());
+    QTest::qWait(50); // the queued first-show handling runs now
+    EXPECT_FALSE(Form->TrayRestoreMark);
+    EXPECT_EQ(Server.Connections, 1);
+    EXPECT_EQ(Server.Received.substr(before), "set away on\r\n");
+    EXPECT_TRUE(Answerer.Boxes.empty());
+}
+
+TEST_F(SessionTest, APortThatIsNotANumberAbandonsTheStartWithTheErrorBox) {
+    Dir = std::make_unique<TProgramDir>(
+        "[Main]\r\nAutorun=yes\r\nDefaultConfiguration=C_Bad\r\n[C_Bad]\r\nPort=4x\r\n");
+    Form = std::make_unique<TFormIVOK>(Dir->Path());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 10000));
+    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK 0.3.10");
+    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Answerer.Boxes[0].Text.contains("4x"));
+    EXPECT_FALSE(Form->ClientSocket->IsOpen());
+    // The port is read before any panel is written.
+    EXPECT_EQ(Form->StatusBar->Panel(2), "Session :");
+    EXPECT_EQ(Form->StatusBar->Panel(0), "State :");
+}
+
 } // namespace
 } // namespace ivok::test

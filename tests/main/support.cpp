@@ -149,8 +149,8 @@ std::string TSettingsText::Build() const {
     std::string text;
     text += "[Main]\r\n";
     text += "DefaultConfiguration=C_Test\r\n";
-    text += "AllConfigurations=Test\r\n";
-    text += "AllStyles=Test\r\n";
+    text += "AllConfigurations=C_Test\r\n";
+    text += "AllStyles=S_Test\r\n";
     text += "Autorun=yes\r\n";
     text += "PositionIVOK=10,10,600,300\r\n";
     text += MainExtra;

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, OptionsClosedWithOkStoreThePreferences) {
 }
 
 TEST_F(MainWindowTest, CancellingThePickerEndsTheProgramWithoutConnecting) {
-    Create("[Main]\r\nAutorun=no\r\nAllConfigurations=One\r\n");
+    Create("[Main]\r\nAutorun=no\r\nAllConfigurations=C_One\r\n");
     QSignalSpy ended(Form.get(), &TFormIVOK::EndProgramRequested);
     Form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 10000));

@@ -1,7 +1,9 @@
 #include "address_opener.h"
 
+#include "printable.h"
 #include <QDesktopServices>
 #include <QObject>
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -15,24 +17,8 @@ struct AddressCase {
     std::string Opened;    // the URL handed to the desktop, empty when refused
 };
 
-// Test names stay plain ASCII: other bytes are shown as \xNN.
-std::string Printable(const std::string& bytes) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const unsigned char b : bytes) {
-        if (b < 0x20 || b >= 0x7F) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out + "\"";
-}
-
 void PrintTo(const AddressCase& c, std::ostream* os) {
-    *os << Printable(c.Selection);
+    *os << test::Printable(c.Selection);
 }
 
 class AddressToOpenTest : public testing::TestWithParam<AddressCase> {};

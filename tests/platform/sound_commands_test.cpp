@@ -1,9 +1,11 @@
 #include "qt_sound_output.h"
 #include "sound_commands.h"
 
+#include "printable.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -19,24 +21,8 @@ struct ParseCase {
     TMciCommand Expected;
 };
 
-// Test names stay plain ASCII: other bytes are shown as \xNN.
-std::string Printable(const std::string& bytes) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const unsigned char b : bytes) {
-        if (b < 0x20 || b >= 0x7F) {
-            out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out + "\"";
-}
-
 void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << Printable(c.Command);
+    *os << test::Printable(c.Command);
 }
 
 class ParseMciCommandTest : public testing::TestWithParam<ParseCase> {};

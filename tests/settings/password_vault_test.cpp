@@ -1,6 +1,6 @@
 #include "password_vault.h"
 #include "settings_error.h"
-#include "temp_dir.h"
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "settings.h"
 #include "settings_error.h"
-#include "temp_dir.h"
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,7 @@
 namespace ivok {
 namespace {
 
-class MainParamTest : public ::testing::Test {
-protected:
-    test::TempDir Tmp;
-    TSettings Store;
-    void SetUp() override { Store.OpenSettings(Tmp.Path()); }
-    void WriteFile(const std::string& content) { Tmp.Write("SETTINGS.OCF", content); }
-    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
-};
+class MainParamTest : public test::SettingsFileTest {};
 
 TEST_F(MainParamTest, NewRecordIsAllZero) {
     const _MainParam p;

@@ -1,7 +1,7 @@
 #include "password_vault.h"
 #include "settings.h"
 #include "settings_error.h"
-#include "temp_dir.h"
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,7 @@
 namespace ivok {
 namespace {
 
-class RecordsTest : public ::testing::Test {
-protected:
-    test::TempDir Tmp;
-    TSettings Store;
-    void SetUp() override { Store.OpenSettings(Tmp.Path()); }
-    void WriteFile(const std::string& content) { Tmp.Write("SETTINGS.OCF", content); }
-    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
-};
+class RecordsTest : public test::SettingsFileTest {};
 
 TEST_F(RecordsTest, MissingSessionGivesDefaultsAndKeepsItsName) {
     _ConfigParam c{"x", "x", "x", "x", "x", "x", "x"};

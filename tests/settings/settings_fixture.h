@@ -1,6 +1,11 @@
-// A private temporary folder for one test, removed afterwards; XDG_CONFIG_HOME points into it
-// so the password key never touches the real configuration folder.
+// Test fixtures of the store: a private temporary folder for one test, removed afterwards,
+// with XDG_CONFIG_HOME inside it so the password key never touches the real one; and a store
+// bound to SETTINGS.OCF there.
 #pragma once
+
+#include "settings.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +45,16 @@ public:
 
 private:
     std::string Dir;
+};
+
+// A store bound to SETTINGS.OCF in a private folder.
+class SettingsFileTest : public ::testing::Test {
+protected:
+    TempDir Tmp;
+    TSettings Store;
+    void SetUp() override { Store.OpenSettings(Tmp.Path()); }
+    void WriteFile(const std::string& content) { Tmp.Write("SETTINGS.OCF", content); }
+    std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
 };
 
 } // namespace ivok::test

@@ -21,13 +21,7 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
             }
         });
     });
-    connect(&Tcp, &QIODevice::readyRead, this, [this] {
-        Post([this] {
-            if (OnRead) {
-                OnRead();
-            }
-        });
-    });
+    connect(&Tcp, &QIODevice::readyRead, this, [this] { PostRead(); });
     connect(&Tcp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         const std::optional<TSocketError> kind = ErrorKind(e, WasConnected);
         if (!kind) {
@@ -60,6 +54,23 @@ void TClientSocket::Post(std::function<void()> handler) {
             }
         },
         Qt::QueuedConnection);
+}
+
+void TClientSocket::PostRead() {
+    Post([this] {
+        if (OnRead) {
+            OnRead();
+        }
+    });
+}
+
+void TClientSocket::LimitReads(std::size_t bytes) {
+    ReadLimit = bytes;
+    ReadSoFar = 0;
+}
+
+bool TClientSocket::HasWaiting() const {
+    return Opened && Tcp.bytesAvailable() > 0;
 }
 
 std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketError error,
@@ -95,6 +106,10 @@ void TClientSocket::Close() {
     Opened = false;
     ++Generation;
     if (Tcp.state() != QAbstractSocket::UnconnectedState || Tcp.isOpen()) {
+        // What was written last (the "quit" of a reconnect) leaves before the socket goes.
+        if (Tcp.state() == QAbstractSocket::ConnectedState) {
+            Tcp.flush();
+        }
         Tcp.abort();
     }
     WasConnected = false;
@@ -105,14 +120,24 @@ void TClientSocket::Send(std::string_view bytes) {
         return;
     }
     Tcp.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Out at once, not after whatever incoming text the event loop handles next.
+    Tcp.flush();
 }
 
 std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
     if (!Opened) {
         return 0;
     }
+    // Whole reads only: the limit ends the event after the read that reaches it.
+    if (ReadLimit > 0 && ReadSoFar >= ReadLimit) {
+        return 0;
+    }
     const qint64 n = Tcp.read(buffer, static_cast<qint64>(capacity));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n <= 0) {
+        return 0;
+    }
+    ReadSoFar += static_cast<std::size_t>(n);
+    return static_cast<std::size_t>(n);
 }
 
 } // namespace ivok

@@ -39,6 +39,14 @@ public:
 
     QTcpSocket& Socket() { return Tcp; }
 
+    // Once reads after this have taken `bytes` (0: no limit), they report nothing waiting
+    // until the limit is lifted, so one read event cannot hold the window for long.
+    void LimitReads(std::size_t bytes);
+    // Received bytes not read yet.
+    bool HasWaiting() const;
+    // Runs the read event again from the event loop, after what is queued by now (keys).
+    void PostRead();
+
 private:
     // Runs `handler` from the event loop, unless this connection is closed by then.
     void Post(std::function<void()> handler);
@@ -47,6 +55,8 @@ private:
     bool Opened = false;
     bool WasConnected = false;
     quint64 Generation = 0;
+    std::size_t ReadLimit = 0;
+    std::size_t ReadSoFar = 0;
 };
 
 } // namespace ivok

@@ -27,6 +27,11 @@ TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::textChanged, this, &TInputLine::KeepWithinLimit);
 }
 
+void TInputLine::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    emit FocusGained();
+}
+
 void TInputLine::KeepWithinLimit() {
     const int length = document()->characterCount() - 1;
     if (length <= kMaxLength) {

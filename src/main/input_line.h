@@ -15,6 +15,12 @@ public:
 
     explicit TInputLine(QWidget* parent = nullptr);
 
+signals:
+    void FocusGained();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void KeepWithinLimit();
 };

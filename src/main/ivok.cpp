@@ -4,21 +4,25 @@
 #include "away.h"
 #include "font_registration.h"
 #include "form_layout.h"
+#include "key_preview.h"
 #include "message_box.h"
 #include "name.h"
 #include "select.h"
 #include "system_signals.h"
 #include "tray_icon.h"
+#include "virtual_keys.h"
 #include "widget_text.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <exception>
 
 namespace ivok {
@@ -35,8 +39,14 @@ QSize ScreenSize() {
 TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     : QWidget(parent), ProgramDir(std::move(programDirectory)) {
     setObjectName("FormIVOK");
-    // 1. The window sees keys before the focused control: the key handling installs its filter
-    //    on this window.
+    // 1. The window sees keys before the focused control.
+    KeyPreview = new TKeyPreview(this);
+    KeyPreview->OnKeyDown = [this](const QKeyEvent& event) {
+        FormKeyDown(VirtualKeyCode(event), event.modifiers());
+    };
+    KeyPreview->OnWheel = [this](const QWheelEvent& event) {
+        FormMouseWheel(event.angleDelta().y());
+    };
     // 2. The program directory and the settings file.
     SettingsFile.OpenSettings(ProgramDir);
     Store = std::make_unique<TSettingsStore>(SettingsFile);
@@ -84,6 +94,11 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
 }
 
 TFormIVOK::~TFormIVOK() {
+    // The controls outlive the core while the window is taken down: no more input reaches it.
+    KeyPreview->OnKeyDown = nullptr;
+    KeyPreview->OnWheel = nullptr;
+    disconnect(TextSend, nullptr, this, nullptr);
+    disconnect(TextIn, nullptr, this, nullptr);
     ClientSocket->OnConnecting = nullptr;
     ClientSocket->OnConnect = nullptr;
     ClientSocket->OnRead = nullptr;
@@ -94,7 +109,11 @@ TFormIVOK::~TFormIVOK() {
 
 void TFormIVOK::CreateControls() {
     TextIn = new ivok::TextIn(this);
+    connect(TextIn, &ivok::TextIn::MouseUp, this,
+            [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     TextSend = new TInputLine(this);
+    connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
+    connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });
     ListBoxMC = new TListBoxMC(this);
     ListBoxMC->AwaySource = [this] { return Core().Away(); };
     ListBoxMC->StyleSource = [this]() -> const _StyleParam& { return Core().Style(); };
@@ -150,19 +169,34 @@ void TFormIVOK::CreateMenus() {
 void TFormIVOK::ConnectSocket() {
     ClientSocket->OnConnecting = [this] { Guarded([this] { Core().ClientSocketConnecting(); }); };
     ClientSocket->OnConnect = [this] { Guarded([this] { Core().ClientSocketConnect(); }); };
-    ClientSocket->OnRead = [this] {
-        // Every line of this read goes into one edit block: one layout and paint per read.
-        TextIn->BeginBatch();
-        Guarded([this] { Core().ClientSocketRead(); });
-        TextIn->EndBatch();
-    };
+    ClientSocket->OnRead = [this] { SocketReadEvent(ReadEventBytes); };
     ClientSocket->OnError = [this](TSocketError kind) {
+        SocketReadEvent(0); // what arrived before the error is shown first
         Guarded([this, kind] {
             int code = static_cast<int>(kind) + 1;
             Core().ClientSocketError(kind, code);
         });
     };
-    ClientSocket->OnDisconnect = [this] { Guarded([this] { Core().ClientSocketDisconnect(); }); };
+    ClientSocket->OnDisconnect = [this] {
+        SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
+        Guarded([this] { Core().ClientSocketDisconnect(); });
+    };
+}
+
+void TFormIVOK::SocketReadEvent(std::size_t limit) {
+    if (!ClientSocket->HasWaiting() && limit == 0) {
+        return;
+    }
+    // Every line of this event goes into one edit block: one layout and paint per event.
+    TextIn->BeginBatch();
+    ClientSocket->LimitReads(limit);
+    Guarded([this] { Core().ClientSocketRead(); });
+    ClientSocket->LimitReads(0);
+    TextIn->EndBatch();
+    // More waiting: read it in a later event, after the keys typed meanwhile.
+    if (limit > 0 && ClientSocket->HasWaiting()) {
+        ClientSocket->PostRead();
+    }
 }
 
 void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away) {
@@ -221,6 +255,13 @@ void TFormIVOK::FormShow() {
 }
 
 void TFormIVOK::FormTaskIcon() {
+    if (isVisible()) {
+        // Minimised rather than hidden (no notification area): there is no showing to run.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+        return;
+    }
     TrayRestoreMark = true;
     show();
     raise();
@@ -230,8 +271,17 @@ void TFormIVOK::FormTaskIcon() {
 void TFormIVOK::HideToTray() {
     Guarded([this] { Core().EscapeAway(); });
     lower();
-    hide();
-    TrayIcon->Add();
+    if (TTrayIcon::Available()) {
+        hide();
+        TrayIcon->Add();
+    } else {
+        // Hidden with no icon to click, the window could never come back.
+        showMinimized();
+    }
+}
+
+bool TFormIVOK::focusNextPrevChild(bool /*next*/) {
+    return false;
 }
 
 void TFormIVOK::Reconnect() {

@@ -14,6 +14,7 @@
 #include "text_in.h"
 #include "users_list.h"
 
+#include <QAbstractSlider>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ class TFontRegistration;
 class TFormAway;
 class TFormName;
 class TFormSelection;
+class TKeyPreview;
 class TTrayIcon;
 
 // Pointer-menu state: which pointer menu was opened last.
@@ -74,8 +76,26 @@ public:
     void PopupCmdOpenURLClick();
     // F8.
     void Reconnect();
-    // Escape with UseESC on: away, behind the others, hidden, icon in the tray.
+    // Escape with UseESC on: away, behind the others, hidden, icon in the tray. Without a
+    // notification area the window is minimised instead, so the user can get it back.
     void HideToTray();
+
+    // --- input: keys, wheel, the input line, the pointer on the text window ---
+    // Every key aimed at the window, before the focused control gets it (`key` is the
+    // virtual-key code; of the modifiers only Ctrl counts).
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormMouseWheel(int wheelDelta);
+    void TextSendChange();
+    void TextSendEnter();
+    // Left, right or middle release over the text window at `pos` (text window coordinates).
+    void TextInMouseUp(Qt::MouseButton button, QPoint pos);
+    // The input line as the core sees it: Windows-1252, a line break as CR LF; the caret
+    // counts bytes before it.
+    std::string InputText() const;
+    std::size_t InputCaret() const;
+    void SetInput(const std::string& text, std::size_t caret);
+    // The text window's selection (Windows-1252, untrimmed).
+    std::string TextSelection() const;
 
     // The options dialog, run modally; true when it closed with OK.
     std::function<bool()> RunOptionsDialog;
@@ -92,6 +112,10 @@ public:
     QMenu* PopupTextInCmd = nullptr;
     TClientSocket* ClientSocket = nullptr;
     TTrayIcon* TrayIcon = nullptr;
+
+    // What one read event takes at most before the window handles its keys again, in bytes
+    // (0: all that is waiting).
+    std::size_t ReadEventBytes = 64 * 1024;
 
     // --- window state ---
     int PointerMenuState = pmNone;
@@ -137,6 +161,8 @@ signals:
     void EndProgramRequested();
 
 protected:
+    // Tab never moves the focus: it is a key of the input line.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +175,16 @@ private:
     // Runs a handler; an exception that escapes it is shown in the standard error box.
     void Guarded(const std::function<void()>& handler);
     void StartSession(const std::string& sectionName);
+    // The read event: reads of at most 16 383 bytes until nothing is waiting or `limit` bytes
+    // (0: no limit) were taken; the rest is read by a later event.
+    void SocketReadEvent(std::size_t limit);
+    void KeyDown(int key, bool ctrl);
+    void ApplyEdit(const TInputEdit& edit);
+    void ScrollText(QAbstractSlider::SliderAction action, int times);
+    void EndCheck();
+    void EndAdjustment();
+    void FullJumpToEnd();
+    void DropTextSelection();
 
     std::string ProgramDir;
     TSettings SettingsFile;
@@ -162,6 +198,8 @@ private:
     TFormAway* FormAway = nullptr;
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
     QString UsersFontFamily;
+    TKeyPreview* KeyPreview = nullptr;
+    bool InTextSendChange = false;
 };
 
 } // namespace ivok

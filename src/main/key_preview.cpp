@@ -44,7 +44,9 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (event == Seen && SeenBy != nullptr && receiver->isAncestorOf(SeenBy)) {
+    // A held modifier and the key after it can share one address: only a parent counts.
+    if (event == Seen && SeenBy != nullptr && receiver != SeenBy &&
+        receiver->isAncestorOf(SeenBy)) {
         return false;
     }
     Seen = event;

@@ -3,6 +3,7 @@
 #include "widget_text.h"
 
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,6 +18,9 @@ TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus); // no tab stop
     setTabChangesFocus(true);
+    // The pointer menus open on the button release (TextInMouseUp), not the editor's own.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A 2-pixel sunken border, so the client area is the height less 4 as the layout expects.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -49,6 +53,11 @@ void TextIn::SetBackground(TColor color) {
     // Selection hidden while the window has no focus.
     p.setColor(QPalette::Inactive, QPalette::Highlight, c);
     setPalette(p);
+}
+
+void TextIn::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
 }
 
 QColor TextIn::Background() const {
@@ -111,6 +120,9 @@ void TextIn::FinishBatch() {
     QScrollBar* bar = verticalScrollBar();
     if (ScrollToEnd) {
         bar->setValue(bar->maximum());
+        // One scroll position per line as the original saw them: the last line's append
+        // saw the bottom less that line, whatever the size of the batch.
+        RememberedBottom = std::max(RememberedBottom, bar->maximum() - 1);
     } else {
         bar->setValue(ScrollPosition());
     }

@@ -62,6 +62,14 @@ public:
     // The format prepared for a category (what AppendText uses).
     const QTextCharFormat& FormatFor(int category, const _FontParam& look);
 
+signals:
+    // A mouse button was released over the window, after the selection was made (`pos` in
+    // this window's coordinates).
+    void MouseUp(Qt::MouseButton button, QPoint pos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void InsertWithFormat(const QString& text, const QTextCharFormat& format);
     void MakeRoom(int incoming);

@@ -6,6 +6,7 @@
 #include "name.h"
 #include "select.h"
 #include "support.h"
+#include "tray_icon.h"
 
 #include <QDir>
 #include <QMenu>
@@ -353,10 +354,16 @@ TEST_F(SessionTest, HidingToTheTrayGoesAwayAndComingBackNeverReconnects) {
     LogIn();
     const std::size_t before = Server.Received.size();
     Form->HideToTray();
-    EXPECT_FALSE(Form->isVisible());
+    if (TTrayIcon::Available()) {
+        EXPECT_FALSE(Form->isVisible());
+    } else {
+        // Without a notification area the window is minimised, so it can be got back.
+        EXPECT_TRUE(Form->isMinimized());
+    }
     ASSERT_TRUE(Server.WaitForReceived("set away on\r\n"));
     Form->FormTaskIcon();
     EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Form->isMinimized());
     QTest::qWait(50); // the queued first-show handling runs now
     EXPECT_FALSE(Form->TrayRestoreMark);
     EXPECT_EQ(Server.Connections, 1);

@@ -1,0 +1,278 @@
+// TFormIVOK: the keys (FormKeyDown sees each one before the focused control), the wheel, the
+// input line's change and focus handlers, and the pointer on the text window.
+#include "ivok.h"
+
+#include "away.h"
+#include "matchers.h"
+#include "status_bar.h"
+#include "tray_icon.h"
+#include "virtual_keys.h"
+#include "widget_text.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace ivok {
+
+namespace {
+
+constexpr int kWheelLines = 3;
+
+// The input line's text as the core sees it: Windows-1252, each line break as CR LF.
+std::string FromWidget(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    std::string bytes;
+    const std::string plain = FromQString(text);
+    bytes.reserve(plain.size() + 8);
+    for (char c : plain) {
+        if (c == '\n') {
+            bytes += "\r\n";
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return bytes;
+}
+
+QString ToWidget(std::string_view bytes) {
+    std::string plain;
+    plain.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        plain.push_back(bytes[i]);
+    }
+    return ToQString(plain);
+}
+
+} // namespace
+
+// --- the input line ---
+
+std::string TFormIVOK::InputText() const {
+    return FromWidget(TextSend->document()->toRawText());
+}
+
+std::size_t TFormIVOK::InputCaret() const {
+    const QString raw = TextSend->document()->toRawText();
+    const int position = std::clamp(TextSend->textCursor().position(), 0, int(raw.size()));
+    return FromWidget(raw.left(position)).size();
+}
+
+void TFormIVOK::SetInput(const std::string& text, std::size_t caret) {
+    TextSend->setPlainText(ToWidget(text));
+    QTextCursor cursor = TextSend->textCursor();
+    const int position = int(ToWidget(std::string_view(text).substr(0, caret)).size());
+    cursor.setPosition(std::clamp(position, 0, TextSend->document()->characterCount() - 1));
+    TextSend->setTextCursor(cursor);
+}
+
+void TFormIVOK::ApplyEdit(const TInputEdit& edit) {
+    if (edit.Beep) {
+        Beep();
+    }
+    if (edit.SetText) {
+        SetInput(edit.Text, edit.Caret);
+    }
+}
+
+void TFormIVOK::TextSendChange() {
+    // Putting the cleaned text back raises the change again; that pass has nothing to do.
+    if (InTextSendChange) {
+        return;
+    }
+    InTextSendChange = true;
+    const TInputEdit edit = Core().TextSendChange(InputText());
+    if (edit.SetText) {
+        SetInput(edit.Text, edit.Caret);
+    }
+    InTextSendChange = false;
+}
+
+void TFormIVOK::TextSendEnter() {
+    if (SelectionKeptMark) {
+        DropTextSelection();
+        SelectionKeptMark = false;
+        TextSend->setFocus();
+    }
+}
+
+// --- keys ---
+
+void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    Guarded([this, key, shift] { KeyDown(key, (shift & Qt::ControlModifier) != 0); });
+}
+
+void TFormIVOK::KeyDown(int key, bool ctrl) {
+    ClientCore& core = Core();
+    _MainParam& p = core.MainParam;
+    const bool completionKey = key == p.CompletionKey;
+    core.KeyDown(completionKey);
+    const bool historyKeys = (p.UDMode == 1 && !ctrl) || (p.UDMode == 2 && ctrl);
+
+    if (completionKey) {
+        ApplyEdit(core.Complete(InputText(), InputCaret()));
+    } else if (key == vk::Return) {
+        DropTextSelection();
+        core.SendInputLine(InputText());
+        SetInput("", 0);
+    } else if (key == p.TellKey) {
+        SetInput("", 0);
+        // The caret after the partner's name, wherever the focus is.
+        const TInputEdit tell = core.TellKey();
+        SetInput(tell.Text, tell.Text.size());
+    } else if (key == vk::Up) {
+        if (historyKeys) {
+            ApplyEdit(core.HistoryBack(InputText()));
+        } else {
+            ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
+        }
+    } else if (key == vk::Down) {
+        if (historyKeys) {
+            ApplyEdit(core.HistoryForward());
+        } else {
+            ScrollText(QAbstractSlider::SliderSingleStepAdd, 1);
+        }
+    } else if (key == vk::PageUp) {
+        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
+    } else if (key == vk::PageDown) {
+        ScrollText(QAbstractSlider::SliderPageStepAdd, 1);
+        EndCheck();
+    } else if (key == vk::Home) {
+        if (ctrl) {
+            TextIn->verticalScrollBar()->setValue(TextIn->verticalScrollBar()->minimum());
+        }
+    } else if (key == vk::End) {
+        if (ctrl) {
+            FullJumpToEnd();
+        }
+    } else if (key == vk::Escape) {
+        if (p.UseESC) {
+            HideToTray();
+        } else if (isVisible()) {
+            SetInput("", 0);
+        }
+    } else if (key == vk::F1) {
+        ShowOptions();
+        FormResize();
+    } else if (key == vk::F2) {
+        UsersFillGrid();
+        ListBoxMC->setVisible(ListBoxMC->isHidden());
+        p.LoginWin = !ListBoxMC->isHidden();
+        FormResize();
+    } else if (key == vk::F3) {
+        if (p.AwayWin && FormAway != nullptr) {
+            FormAway->ToggleFromMainWindow();
+        }
+    } else if (key == vk::F4) {
+        SoundCommand("stop sound");
+    } else if (key == vk::F5) {
+        core.WhoKey();
+    } else if (key == vk::F6) {
+        if (FormAway != nullptr) {
+            FormAway->ClearMessages();
+        }
+    } else if (key == vk::F8) {
+        Reconnect();
+    } else if (key == vk::F9) {
+        p.MoveAllWin = !p.MoveAllWin;
+        StatusBar->SetPanel(kPanelLock, p.MoveAllWin ? "Lock" : "Unlock");
+    } else if (key == vk::F11) {
+        core.UpdateStyle(core.CurrentSession());
+        FormResize();
+    }
+}
+
+// --- scrolling the text window ---
+
+void TFormIVOK::ScrollText(QAbstractSlider::SliderAction action, int times) {
+    QScrollBar* bar = TextIn->verticalScrollBar();
+    for (int i = 0; i < times; ++i) {
+        bar->triggerAction(action);
+    }
+}
+
+void TFormIVOK::EndAdjustment() {
+    if (!Os.Win2000) {
+        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
+    }
+    if (Os.Win95) {
+        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
+    }
+}
+
+void TFormIVOK::EndCheck() {
+    QScrollBar* bar = TextIn->verticalScrollBar();
+    if (bar->value() >= TextIn->RememberedBottom - 1) {
+        bar->setValue(bar->maximum());
+        EndAdjustment();
+    }
+}
+
+void TFormIVOK::FullJumpToEnd() {
+    QScrollBar* bar = TextIn->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    if (Os.Win95) {
+        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
+        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
+    }
+    ScrollText(QAbstractSlider::SliderPageStepSub, 1);
+    ScrollText(QAbstractSlider::SliderPageStepAdd, 1);
+    TextIn->RememberedBottom = bar->value();
+    EndAdjustment();
+}
+
+void TFormIVOK::FormMouseWheel(int wheelDelta) {
+    if (wheelDelta > 0) {
+        ScrollText(QAbstractSlider::SliderSingleStepSub, kWheelLines);
+    } else if (wheelDelta < 0) {
+        ScrollText(QAbstractSlider::SliderSingleStepAdd, kWheelLines);
+        EndCheck();
+    }
+}
+
+// --- the pointer on the text window ---
+
+void TFormIVOK::DropTextSelection() {
+    QTextCursor cursor = TextIn->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        TextIn->setTextCursor(cursor);
+    }
+}
+
+std::string TFormIVOK::TextSelection() const {
+    return FromWidget(TextIn->textCursor().selectedText());
+}
+
+void TFormIVOK::TextInMouseUp(Qt::MouseButton button, QPoint pos) {
+    if (button == Qt::LeftButton || button == Qt::RightButton) {
+        const std::string whole = TextSelection();
+        const std::string selection(Trimmed(whole));
+        if (!selection.empty()) {
+            const QPoint at(x() + pos.x(), y() + TextIn->y() + pos.y() + 5);
+            const std::vector<_user>& users = Core().Users();
+            const bool isLogin = std::any_of(users.begin(), users.end(), [&](const _user& user) {
+                return user.login == selection;
+            });
+            if (isLogin) {
+                PointerMenuTarget = selection;
+                PointerMenuState = pmUserFromText;
+                PopupUser->popup(at);
+                DropTextSelection();
+            } else {
+                PointerMenuState = pmText;
+                PopupTextInCmd->popup(at);
+            }
+        }
+    }
+    SelectionKeptMark = false;
+    TextSend->setFocus();
+}
+
+} // namespace ivok

@@ -1,0 +1,185 @@
+// A logged-in TFormIVOK against a scripted server on 127.0.0.1, with real key, mouse and
+// wheel events and an answerer for the pop-up menus.
+#pragma once
+
+#include "away.h"
+#include "ivok.h"
+#include "name.h"
+#include "select.h"
+#include "support.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ivok::test {
+
+// Answers pop-up menus as they open: triggers the action named next in `Choices` (by object
+// name), or closes the menu when that name is empty or no choice is queued.
+class TMenuAnswerer : public QObject {
+public:
+    TMenuAnswerer() {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(5);
+    }
+    std::vector<QString> Choices;
+    std::vector<QString> Opened; // object names of the menus seen, in order
+    std::vector<QPoint> Places;  // where they opened
+
+private:
+    void Poll() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible()) {
+            return;
+        }
+        Opened.push_back(menu->objectName());
+        Places.push_back(menu->pos());
+        QString choice;
+        if (!Choices.empty()) {
+            choice = Choices.front();
+            Choices.erase(Choices.begin());
+        }
+        QAction* chosen = choice.isEmpty() ? nullptr : menu->findChild<QAction*>(choice);
+        menu->close();
+        if (chosen != nullptr) {
+            chosen->trigger();
+        }
+    }
+    QTimer Timer;
+};
+
+inline std::string WhoRow(const std::string& login, const std::string& channel) {
+    char row[128];
+    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
+                  channel.c_str(), "0s", "0:05", "", "localhost");
+    return row;
+}
+
+// The table with the logins in this order.
+inline std::string WhoTable(const std::vector<std::string>& logins) {
+    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
+    std::string table = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
+    for (const std::string& login : logins) {
+        table += WhoRow(login, "Hall") + "\r\n";
+    }
+    return table + "<Qel> There are " + std::to_string(logins.size()) + " users.\r\n";
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    // Logs in as "ann" with the roster bob, Anna, ann (in that order); `mainExtra` adds lines
+    // to [Main]. Nothing the login sent is left in Server.Received.
+    void StartLoggedIn(const std::string& mainExtra = "UseESC=no\r\n") {
+        TSettingsText settings;
+        settings.Port = Server.Port();
+        settings.BootCmd = "say hi";
+        settings.MainExtra = mainExtra;
+        Dir = std::make_unique<TProgramDir>(settings.Build());
+        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Away = std::make_unique<TFormAway>();
+        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(Server.WaitForClient());
+        Server.Send("<Qel> Login: ");
+        ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
+        Server.Send("<Qel> Password:\xff\xfb\x01");
+        ASSERT_TRUE(Server.WaitForReceived("secret\r\n"));
+        Server.Send("\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
+        ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
+        Server.Send(WhoTable({"bob", "Anna", "ann"}));
+        ASSERT_TRUE(Server.WaitForReceived("say hi\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().Users().size() == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->TextSend->hasFocus(); }, 10000));
+        Server.Received.clear();
+    }
+
+    // Sends lines and waits until the last of them is shown.
+    void ServerLines(const std::string& bytes, const std::string& lastShown) {
+        Server.Send(bytes);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto lines = Form->TextLines();
+                return !lines.empty() && lines.back() == lastShown;
+            },
+            10000))
+            << lastShown;
+    }
+
+    // Where keys go: the focused widget of the window, as the keyboard would deliver them.
+    QWidget* KeyTarget() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus->window() == Form.get() ? focus : Form->TextSend;
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(KeyTarget(), key, modifiers);
+    }
+    // The key that types "²".
+    void SquareKey() {
+        QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_twosuperior, QString(QChar(0x00B2)),
+                            Qt::NoModifier);
+    }
+    void Type(const QString& text) { QTest::keyClicks(KeyTarget(), text); }
+    QString Input() const { return Form->TextSend->toPlainText(); }
+    int Caret() const { return Form->TextSend->textCursor().position(); }
+
+    // Sends `text` with Enter and waits for it at the server.
+    void SendLine(const QString& text, const std::string& expected) {
+        Type(text);
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(Server.WaitForReceived(expected));
+    }
+
+    // The centre of `word` in the text window's last line, in viewport coordinates.
+    QPoint WordInLastLine(const QString& word) const {
+        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const int at = int(block.text().indexOf(word));
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + at + int(word.size()) / 2);
+        return Form->TextIn->cursorRect(cursor).center();
+    }
+    // A double click as the mouse makes it: press, release, the second press, release.
+    void DoubleClick(const QPoint& at) {
+        QWidget* viewport = Form->TextIn->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void SelectInLastLine(const QString& text) {
+        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const int at = int(block.text().indexOf(text));
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + at);
+        cursor.setPosition(block.position() + at + int(text.size()), QTextCursor::KeepAnchor);
+        Form->TextIn->setTextCursor(cursor);
+    }
+
+    // Waits a moment for anything sent by mistake, then returns all that arrived.
+    std::string SettledBytes() {
+        QTest::qWait(50);
+        return Server.Received;
+    }
+
+    void TearDown() override {
+        Form.reset();
+        Away.reset();
+    }
+
+    TScriptedServer Server;
+    TModalAnswerer Answerer;
+    TMenuAnswerer Menus;
+    std::unique_ptr<TProgramDir> Dir;
+    std::unique_ptr<TFormIVOK> Form;
+    std::unique_ptr<TFormAway> Away;
+};
+
+} // namespace ivok::test

@@ -180,6 +180,7 @@ public:
     TColor TextInColour() const;
 
 private:
+    void BeginIncoming();
     // Returns true when the block ends after this line (the who-table header).
     bool ProcessLine(std::string& line, std::string_view block);
     void CloseSocket();

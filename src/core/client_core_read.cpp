@@ -54,7 +54,9 @@ void ClientCore::ClientSocketRead() {
     }
 }
 
-void ClientCore::ReceiveRead(std::string_view bytes) {
+// Both a read and a block start the same way: a fresh roster-changed mark, the text controls
+// enabled, and the focus in the text window on the very first read.
+void ClientCore::BeginIncoming() {
     Roster.Changed = false;
     View.SetEnabled(TControl::InputLine, true);
     View.SetEnabled(TControl::TextIn, true);
@@ -62,6 +64,10 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         View.FocusTextIn();
         FirstReadMark = false;
     }
+}
+
+void ClientCore::ReceiveRead(std::string_view bytes) {
+    BeginIncoming();
     if (bytes.empty()) {
         return;
     }
@@ -98,13 +104,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
 }
 
 void ClientCore::SocketProcess(std::string block) {
-    Roster.Changed = false;
-    View.SetEnabled(TControl::InputLine, true);
-    View.SetEnabled(TControl::TextIn, true);
-    if (FirstReadMark) {
-        View.FocusTextIn();
-        FirstReadMark = false;
-    }
+    BeginIncoming();
 
     std::string line;
     std::size_t pos = 0;

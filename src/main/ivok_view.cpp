@@ -165,11 +165,11 @@ void TFormIVOK::BuildCommandButtons(const _StyleParam& style, bool enabled) {
     if (style.Buttons) {
         const int count = std::clamp(style.Count, 0, kMaxButtons);
         for (int i = 0; i < count; ++i) {
-            const _ButtonStyle& spec = style.Button[static_cast<std::size_t>(i)];
+            const _ButtonStyle& stored = style.Button[static_cast<std::size_t>(i)];
             auto* button = new QToolButton(this);
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(i));
-            button->setText(ToQString(spec.Name));
-            button->setToolTip(ToQString(spec.Command));
+            button->setText(ToQString(stored.Name));
+            button->setToolTip(ToQString(stored.Command));
             button->setFixedHeight(19);
             button->setAutoRaise(false);
             button->setFocusPolicy(Qt::NoFocus);

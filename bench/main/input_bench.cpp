@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen input_bench [keys] [burst lines] [bursts] [read event bytes]
 #include "away.h"
 #include "ivok.h"
+#include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
 
@@ -38,15 +39,7 @@ using Clock = std::chrono::steady_clock;
 class TWireServer {
 public:
     TWireServer() {
-        Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(Listener, 1);
-        socklen_t len = sizeof addr;
-        getsockname(Listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        Port = ntohs(addr.sin_port);
+        Listener = ivok::bench::ListenOnLoopback(Port);
         Login = std::thread([this] { RunLogin(); });
     }
     ~TWireServer() {
@@ -99,16 +92,7 @@ public:
     }
 
 private:
-    void SendAll(const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = send(Fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-    }
+    void SendAll(const std::string& bytes) { ivok::bench::SendAll(Fd, bytes); }
     bool WaitFor(const std::string& text) {
         char buffer[4096];
         while (LoginBytes.find(text) == std::string::npos) {

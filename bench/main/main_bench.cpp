@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen main_bench [lines]
 #include "away.h"
 #include "ivok.h"
+#include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
 
@@ -75,15 +76,7 @@ std::string WhoTable() {
 class TBenchServer {
 public:
     explicit TBenchServer(int lines) : Lines(lines) {
-        Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(Listener, 1);
-        socklen_t len = sizeof addr;
-        getsockname(Listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        Port = ntohs(addr.sin_port);
+        Listener = ivok::bench::ListenOnLoopback(Port);
         Thread = std::thread([this] { Run(); });
     }
     ~TBenchServer() {
@@ -97,16 +90,7 @@ public:
     std::size_t BurstBytes = 0;
 
 private:
-    void SendAll(int fd, const std::string& bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, 0);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-    }
+    void SendAll(int fd, const std::string& bytes) { ivok::bench::SendAll(fd, bytes); }
     bool WaitFor(int fd, std::string& received, const std::string& text) {
         char buffer[4096];
         while (received.find(text) == std::string::npos) {

@@ -105,14 +105,7 @@ protected:
 
     // Sends lines and waits until the last of them is shown.
     void ServerLines(const std::string& bytes, const std::string& lastShown) {
-        Server.Send(bytes);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto lines = Form->TextLines();
-                return !lines.empty() && lines.back() == lastShown;
-            },
-            10000))
-            << lastShown;
+        ASSERT_TRUE(SendUntilShown(Server, *Form, bytes, lastShown)) << lastShown;
     }
 
     // Where keys go: the focused widget of the window, as the keyboard would deliver them.

@@ -172,4 +172,15 @@ std::string TSettingsText::Build() const {
     return text;
 }
 
+bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
+                    const std::string& lastShown, int timeoutMs) {
+    server.Send(bytes);
+    return QTest::qWaitFor(
+        [&] {
+            const auto lines = view.TextLines();
+            return !lines.empty() && lines.back() == lastShown;
+        },
+        timeoutMs);
+}
+
 } // namespace ivok::test

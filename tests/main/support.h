@@ -55,6 +55,10 @@ private:
     QPointer<QTcpSocket> Client;
 };
 
+// Sends `bytes` from the server and waits until the window's last line is `lastShown`.
+bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
+                    const std::string& lastShown, int timeoutMs = 10000);
+
 // One modal message box as the user saw it.
 struct TSeenBox {
     QString Title;

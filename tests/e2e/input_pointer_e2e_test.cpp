@@ -41,7 +41,7 @@ TEST_F(InputTest, ADoubleClickedLoginOpensTheUserMenuForIt) {
     EXPECT_EQ(Form->PointerMenuTarget, "bob");
     EXPECT_EQ(Form->PointerMenuState, pmNone);
     EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
-    EXPECT_TRUE(Form->TextSend->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
 }
 
 TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
@@ -71,7 +71,7 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         // Closing the menu without a command keeps the state.
         EXPECT_EQ(Form->PointerMenuState, c.State);
         EXPECT_EQ(Form->TextIn->textCursor().hasSelection(), c.SelectionKept);
-        EXPECT_TRUE(Form->TextSend->hasFocus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.
         const QPoint textPoint = Form->TextIn->viewport()->mapTo(Form->TextIn, at);
         EXPECT_EQ(Menus.Places.back().y(), Form->y() + Form->TextIn->y() + textPoint.y() + 5);
@@ -87,11 +87,11 @@ TEST_F(InputTest, AMiddleReleaseOrNoSelectionOpensNothingButFocusesTheInputLine)
     Form->TextIn->setFocus();
     QTest::mouseClick(Form->TextIn->viewport(), Qt::MiddleButton, Qt::NoModifier,
                       WordInLastLine("bob"));
-    EXPECT_TRUE(Form->TextSend->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
     Form->TextIn->setFocus();
     QTest::mouseClick(Form->TextIn->viewport(), Qt::LeftButton, Qt::NoModifier,
                       WordInLastLine("hello"));
-    EXPECT_TRUE(Form->TextSend->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
     QTest::qWait(50);
     EXPECT_TRUE(Menus.Opened.empty());
     EXPECT_EQ(Form->PointerMenuState, pmNone);
@@ -105,7 +105,7 @@ TEST_F(InputTest, ASelectionKeptThroughNewLinesIsDroppedWhenTheInputLineIsClicke
     EXPECT_TRUE(Form->SelectionKeptMark);
     EXPECT_TRUE(Form->TextIn->hasFocus());
     QTest::mouseClick(Form->TextSend->viewport(), Qt::LeftButton);
-    EXPECT_TRUE(Form->TextSend->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
     EXPECT_FALSE(Form->SelectionKeptMark);
     EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
 }

@@ -12,10 +12,10 @@ using namespace ivok;
 class NullView : public IView {
 public:
     std::size_t Shown = 0;
-    void AppendLine(std::string_view text, int, const _FontParam&, bool, bool) override {
+    void AppendLine(std::string_view text, int, const TFontParam&, bool, bool) override {
         Shown += text.size();
     }
-    void InsertAtEnd(std::string_view, const _FontParam&) override {}
+    void InsertAtEnd(std::string_view, const TFontParam&) override {}
     void ClearText() override {}
     std::vector<std::string> TextLines() const override { return {}; }
     void SetTextBackground(TColor) override {}
@@ -27,7 +27,7 @@ public:
     bool IsMainWindowVisible() const override { return true; }
     void BringToFront() override {}
     void ResetSessionView() override {}
-    void BuildCommandButtons(const _StyleParam&, bool) override {}
+    void BuildCommandButtons(const TStyleParam&, bool) override {}
     void EndProgram() override {}
     bool IsUsersWindowShown() const override { return false; }
     void UsersFillGrid() override {}
@@ -68,16 +68,16 @@ private:
 
 class Store : public IRecordStore {
 public:
-    void ReadMainParam(_MainParam& param) override {
+    void ReadMainParam(TMainParam& param) override {
         param = {};
         param.DefaultConfiguration = "C_Bench";
         param.AwayWin = true;
         param.BeepMode = 1;
     }
-    void ReadConfigParam(_ConfigParam& param, const std::string& section) override {
+    void ReadConfigParam(TConfigParam& param, const std::string& section) override {
         param = {section, "localhost", "4000", "ann", "pw", "S_Bench", "join Red"};
     }
-    void ReadStyleParam(_StyleParam& param, const std::string&) override { param = {}; }
+    void ReadStyleParam(TStyleParam& param, const std::string&) override { param = {}; }
 };
 
 void BM_ClientSocketRead(benchmark::State& state) {

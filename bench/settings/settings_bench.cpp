@@ -21,8 +21,8 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(Path); }
 };
 
-ivok::_StyleParam FullStyle() {
-    ivok::_StyleParam s;
+ivok::TStyleParam FullStyle() {
+    ivok::TStyleParam s;
     s.Font = "Courier New";
     s.Count = ivok::kMaxButtons;
     for (int i = 0; i < ivok::kMaxButtons; ++i)
@@ -35,12 +35,12 @@ void BM_ReadSessionAndStyle(benchmark::State& state) {
     ivok::TSettings store;
     store.OpenSettings(dir.Path);
     store.WriteConfigParam("C_a", {"", "host", "4000", "bob", "pw", "S_a", ""});
-    const ivok::_StyleParam style = FullStyle();
+    const ivok::TStyleParam style = FullStyle();
     store.WriteStyleParam("S_a", style);
     store.WriteButtonStyles("S_a", style);
     for (auto _ : state) {
-        ivok::_ConfigParam c;
-        ivok::_StyleParam s;
+        ivok::TConfigParam c;
+        ivok::TStyleParam s;
         store.ReadConfigParam(c, "C_a");
         store.ReadStyleParam(s, c.Style);
         benchmark::DoNotOptimize(s);
@@ -52,7 +52,7 @@ void BM_WriteMainParam(benchmark::State& state) {
     Folder dir;
     ivok::TSettings store;
     store.OpenSettings(dir.Path);
-    ivok::_MainParam p;
+    ivok::TMainParam p;
     store.ReadMainParam(p);
     int n = 0;
     for (auto _ : state) {
@@ -66,7 +66,7 @@ void BM_WriteButtonStyles32(benchmark::State& state) {
     Folder dir;
     ivok::TSettings store;
     store.OpenSettings(dir.Path);
-    const ivok::_StyleParam style = FullStyle();
+    const ivok::TStyleParam style = FullStyle();
     for (auto _ : state)
         store.WriteButtonStyles("S_a", style);
 }

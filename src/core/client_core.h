@@ -72,12 +72,12 @@ public:
                std::string programDirectory);
 
     // --- records (copied by value; the window's options dialog works on the hand-over set) ---
-    _MainParam MainParam;
-    _MainParam HandOverMain;
-    _ConfigParam HandOverConfig;
-    _StyleParam HandOverStyle;
-    const _ConfigParam& Config() const { return CurrentConfig; }
-    const _StyleParam& Style() const { return CurrentStyle; }
+    TMainParam MainParam;
+    TMainParam HandOverMain;
+    TConfigParam HandOverConfig;
+    TStyleParam HandOverStyle;
+    const TConfigParam& Config() const { return CurrentConfig; }
+    const TStyleParam& Style() const { return CurrentStyle; }
     const std::string& CurrentSession() const { return SessionSection; }
     const std::string& ProgramDirectory() const { return ProgramDir; }
 
@@ -146,9 +146,9 @@ public:
     std::string CurrentLogFileName() const;
     const std::vector<std::string>& LogBuffer() const { return LogLines; }
     // The clock behind MakeDateTime; tests set a fixed one.
-    std::function<void(_DateTime&)> Clock = MakeDateTime;
-    const _DateTime& SessionStart() const { return StartTime; }
-    const _DateTime& SessionEnd() const { return EndTime; }
+    std::function<void(TDateTime&)> Clock = MakeDateTime;
+    const TDateTime& SessionStart() const { return StartTime; }
+    const TDateTime& SessionEnd() const { return EndTime; }
 
     // --- roster (the wrappers refresh the users window and the caption) ---
     void LoginMakeList(std::string_view block);
@@ -193,8 +193,8 @@ private:
     IRecordStore& Store;
     std::string ProgramDir;
 
-    _ConfigParam CurrentConfig;
-    _StyleParam CurrentStyle;
+    TConfigParam CurrentConfig;
+    TStyleParam CurrentStyle;
     std::string SessionSection;
     std::string SoundOpen;
 
@@ -202,8 +202,8 @@ private:
     TInputHistory History;
     TCompletion Completion;
     std::vector<std::string> LogLines;
-    _DateTime StartTime;
-    _DateTime EndTime;
+    TDateTime StartTime;
+    TDateTime EndTime;
 
     std::string Pending;
     std::string Login;

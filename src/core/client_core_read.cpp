@@ -162,7 +162,7 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
 
     // 5. Category and look.
     const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
-    const _FontParam& look = CurrentStyle.look(category);
+    const TFontParam& look = CurrentStyle.look(category);
 
     if (!LoggedInMark) {
         // 6. Login prompt.

@@ -11,19 +11,19 @@ namespace ivok {
 class IRecordStore {
 public:
     virtual ~IRecordStore() = default;
-    virtual void ReadMainParam(_MainParam& param) = 0;
-    virtual void ReadConfigParam(_ConfigParam& param, const std::string& section) = 0;
-    virtual void ReadStyleParam(_StyleParam& param, const std::string& section) = 0;
+    virtual void ReadMainParam(TMainParam& param) = 0;
+    virtual void ReadConfigParam(TConfigParam& param, const std::string& section) = 0;
+    virtual void ReadStyleParam(TStyleParam& param, const std::string& section) = 0;
 };
 
 class TSettingsStore : public IRecordStore {
 public:
     explicit TSettingsStore(TSettings settings) : Settings(std::move(settings)) {}
-    void ReadMainParam(_MainParam& param) override { Settings.ReadMainParam(param); }
-    void ReadConfigParam(_ConfigParam& param, const std::string& section) override {
+    void ReadMainParam(TMainParam& param) override { Settings.ReadMainParam(param); }
+    void ReadConfigParam(TConfigParam& param, const std::string& section) override {
         Settings.ReadConfigParam(param, section);
     }
-    void ReadStyleParam(_StyleParam& param, const std::string& section) override {
+    void ReadStyleParam(TStyleParam& param, const std::string& section) override {
         Settings.ReadStyleParam(param, section);
     }
 

@@ -5,7 +5,7 @@
 
 namespace ivok {
 
-void MakeDateTime(_DateTime& record) {
+void MakeDateTime(TDateTime& record) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -27,7 +27,7 @@ std::string SafeLogLogin(std::string_view login) {
     return safe;
 }
 
-std::string LogFileName(std::string_view login, const _DateTime& start, const _DateTime& end) {
+std::string LogFileName(std::string_view login, const TDateTime& start, const TDateTime& end) {
     char times[64];
     std::snprintf(times, sizeof times, " - %02d-%02d %02d.%02d - %02d-%02d %02d.%02d.txt",
                   start.Month, start.Day, start.Hour, start.Minute, end.Month, end.Day, end.Hour,

@@ -49,10 +49,10 @@ public:
     // `noDisplay` is set nothing is added (`text` is empty) but the scroll, selection and focus
     // rules still run. `followEnd` is the follow-end mark: the user just sent something, so the
     // view scrolls to the new line even when the reader had scrolled back.
-    virtual void AppendLine(std::string_view text, int category, const _FontParam& look,
+    virtual void AppendLine(std::string_view text, int category, const TFontParam& look,
                             bool noDisplay, bool followEnd) = 0;
     // Inserts `text` at the end of TextIn in `look`, with no line break before it.
-    virtual void InsertAtEnd(std::string_view text, const _FontParam& look) = 0;
+    virtual void InsertAtEnd(std::string_view text, const TFontParam& look) = 0;
     // Empties TextIn and gives its insertion point an empty text.
     virtual void ClearText() = 0;
     // The lines TextIn holds now, in order (its text split at line breaks).
@@ -72,7 +72,7 @@ public:
     virtual void ResetSessionView() = 0;
     // Removes the previous command buttons and builds the bar of `style` (nothing when its
     // bar is off), each enabled as given, then lays the window out again.
-    virtual void BuildCommandButtons(const _StyleParam& style, bool enabled) = 0;
+    virtual void BuildCommandButtons(const TStyleParam& style, bool enabled) = 0;
     // Ends the program (after the current handler returns).
     virtual void EndProgram() = 0;
 

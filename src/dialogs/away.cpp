@@ -74,15 +74,15 @@ TRect32 TFormAway::Position() const {
     return position;
 }
 
-void TFormAway::SetLookSource(std::function<const _StyleParam&()> style,
+void TFormAway::SetLookSource(std::function<const TStyleParam&()> style,
                               std::function<bool()> away) {
     StyleSource = std::move(style);
     AwaySource = std::move(away);
 }
 
-void TFormAway::ApplyLook(const _StyleParam& style, bool away) {
+void TFormAway::ApplyLook(const TStyleParam& style, bool away) {
     SetMemoBackground(away ? style.AwayColor : style.Background);
-    const _FontParam& look = style.look(tcDefault);
+    const TFontParam& look = style.look(tcDefault);
     QFont font(ToQString(style.Font));
     font.setStyleHint(QFont::TypeWriter); // a face this system lacks falls back to monospace
     if (look.Size > 0)

@@ -32,10 +32,10 @@ public:
     TRect32 Position() const;
 
     // Where the window reads the current style and the away mark when it is shown.
-    void SetLookSource(std::function<const _StyleParam&()> style, std::function<bool()> away);
+    void SetLookSource(std::function<const TStyleParam&()> style, std::function<bool()> away);
     // Applies the colours and font: away colour while away, else the background colour; the
     // style's font with the size and colour of the Default look, neither bold nor italic.
-    void ApplyLook(const _StyleParam& style, bool away);
+    void ApplyLook(const TStyleParam& style, bool away);
     // Recolours the memo and repaints it (the away mark was raised or lowered).
     void SetMemoBackground(TColor color);
 
@@ -62,7 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<const _StyleParam&()> StyleSource;
+    std::function<const TStyleParam&()> StyleSource;
     std::function<bool()> AwaySource;
 };
 

@@ -21,7 +21,7 @@ public:
 
     // The hand-over preferences whose session list ("C_" + name each) is shown at every
     // showing. The record must outlive the dialog; nullptr shows an empty list.
-    void SetMainParam(const _MainParam* handOver) { HandOver = handOver; }
+    void SetMainParam(const TMainParam* handOver) { HandOver = handOver; }
 
     // The session picked last, without its "C_" prefix (Windows-1252).
     const std::string& ChosenName() const { return Chosen; }
@@ -45,7 +45,7 @@ protected:
 private:
     void FormShow();
 
-    const _MainParam* HandOver = nullptr;
+    const TMainParam* HandOver = nullptr;
     std::string Chosen;
 };
 

@@ -116,7 +116,7 @@ void TFormIVOK::CreateControls() {
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });
     ListBoxMC = new TListBoxMC(this);
     ListBoxMC->AwaySource = [this] { return Core().Away(); };
-    ListBoxMC->StyleSource = [this]() -> const _StyleParam& { return Core().Style(); };
+    ListBoxMC->StyleSource = [this]() -> const TStyleParam& { return Core().Style(); };
     connect(ListBoxMC, &TListBoxMC::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { ListBoxMCMouseUp(button, pos); });
     StatusBar = new TStatusBar(this);
@@ -205,7 +205,7 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
     FormAway = away;
     if (FormAway != nullptr) {
         FormAway->PlaceFrom(Core().MainParam.PositionAway);
-        FormAway->SetLookSource([this]() -> const _StyleParam& { return Core().Style(); },
+        FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
         connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] { activateWindow(); });
     }

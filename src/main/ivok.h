@@ -124,9 +124,9 @@ public:
     bool SelectionKeptMark = false;
 
     // --- IView ---
-    void AppendLine(std::string_view text, int category, const _FontParam& look, bool noDisplay,
+    void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
                     bool followEnd) override;
-    void InsertAtEnd(std::string_view text, const _FontParam& look) override;
+    void InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
     std::vector<std::string> TextLines() const override;
     void SetTextBackground(TColor color) override;
@@ -138,7 +138,7 @@ public:
     bool IsMainWindowVisible() const override;
     void BringToFront() override;
     void ResetSessionView() override;
-    void BuildCommandButtons(const _StyleParam& style, bool enabled) override;
+    void BuildCommandButtons(const TStyleParam& style, bool enabled) override;
     void EndProgram() override;
     bool IsUsersWindowShown() const override;
     void UsersFillGrid() override;

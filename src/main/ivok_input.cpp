@@ -110,7 +110,7 @@ void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 void TFormIVOK::KeyDown(int key, bool ctrl) {
     ClientCore& core = Core();
-    _MainParam& p = core.MainParam;
+    TMainParam& p = core.MainParam;
     const bool completionKey = key == p.CompletionKey;
     core.KeyDown(completionKey);
     const bool historyKeys = (p.UDMode == 1 && !ctrl) || (p.UDMode == 2 && ctrl);

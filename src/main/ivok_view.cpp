@@ -39,7 +39,7 @@ private:
 
 // --- text window ---
 
-void TFormIVOK::AppendLine(std::string_view text, int category, const _FontParam& look,
+void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam& look,
                            bool noDisplay, bool followEnd) {
     // 1. A selection survives incoming text; the mark keeps the focus on the text window.
     if (TextIn->textCursor().hasSelection()) {
@@ -71,7 +71,7 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const _FontParam
     }
 }
 
-void TFormIVOK::InsertAtEnd(std::string_view text, const _FontParam& look) {
+void TFormIVOK::InsertAtEnd(std::string_view text, const TFontParam& look) {
     TextIn->InsertText(text, 0, look);
 }
 
@@ -156,7 +156,7 @@ void TFormIVOK::ResetSessionView() {
     TextIn->RememberedBottom = -1;
 }
 
-void TFormIVOK::BuildCommandButtons(const _StyleParam& style, bool enabled) {
+void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
     for (QToolButton* button : SpeedButtons) {
         button->hide();
         button->deleteLater();
@@ -165,7 +165,7 @@ void TFormIVOK::BuildCommandButtons(const _StyleParam& style, bool enabled) {
     if (style.Buttons) {
         const int count = std::clamp(style.Count, 0, kMaxButtons);
         for (int i = 0; i < count; ++i) {
-            const _ButtonStyle& stored = style.Button[static_cast<std::size_t>(i)];
+            const TButtonStyle& stored = style.Button[static_cast<std::size_t>(i)];
             auto* button = new QToolButton(this);
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(i));
             button->setText(ToQString(stored.Name));
@@ -191,7 +191,7 @@ bool TFormIVOK::IsUsersWindowShown() const {
 
 void TFormIVOK::UsersFillGrid() {
     const ClientCore& core = Core();
-    const _StyleParam& style = core.Style();
+    const TStyleParam& style = core.Style();
     // Palette and font only when they change: both make the list lay itself out again.
     QPalette palette = ListBoxMC->palette();
     const QColor background = ToQColor(core.Away() ? style.AwayColor : style.Background);
@@ -211,7 +211,7 @@ void TFormIVOK::UsersFillGrid() {
         }
     }
     QFont font(UsersFontFamily);
-    const _FontParam& look = style.look(tcDefault);
+    const TFontParam& look = style.look(tcDefault);
     font.setPointSize(look.Size > 0 ? look.Size : 8);
     font.setBold(false);
     font.setItalic(false);

@@ -64,7 +64,7 @@ QColor TextIn::Background() const {
     return palette().color(QPalette::Active, QPalette::Base);
 }
 
-const QTextCharFormat& TextIn::FormatFor(int category, const _FontParam& look) {
+const QTextCharFormat& TextIn::FormatFor(int category, const TFontParam& look) {
     PreparedLook& prepared =
         Looks.at(static_cast<std::size_t>(std::clamp(category, 0, kLookCount)));
     if (!prepared.Valid || !(prepared.Look == look)) {
@@ -180,7 +180,7 @@ void TextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format
     End.insertText(text, format);
 }
 
-void TextIn::AppendText(std::string_view cp1252, int category, const _FontParam& look) {
+void TextIn::AppendText(std::string_view cp1252, int category, const TFontParam& look) {
     BeginBatch();
     QString text;
     text.reserve(static_cast<qsizetype>(cp1252.size()) + 1);
@@ -190,7 +190,7 @@ void TextIn::AppendText(std::string_view cp1252, int category, const _FontParam&
     EndBatch();
 }
 
-void TextIn::InsertText(std::string_view cp1252, int category, const _FontParam& look) {
+void TextIn::InsertText(std::string_view cp1252, int category, const TFontParam& look) {
     BeginBatch();
     InsertWithFormat(ToQString(cp1252), FormatFor(category, look));
     EndBatch();

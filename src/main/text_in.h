@@ -42,9 +42,9 @@ public:
     bool InBatch() const { return BatchDepth > 0; }
 
     // A line break, then the text (Windows-1252) in the category's look.
-    void AppendText(std::string_view cp1252, int category, const _FontParam& look);
+    void AppendText(std::string_view cp1252, int category, const TFontParam& look);
     // The text at the end, no line break before it.
-    void InsertText(std::string_view cp1252, int category, const _FontParam& look);
+    void InsertText(std::string_view cp1252, int category, const TFontParam& look);
     // Empties the window, forgetting the dropped lines as well.
     void ClearAll();
     // Every line since the last clear: the dropped ones, then those shown now (Windows-1252).
@@ -60,7 +60,7 @@ public:
     void RequestScrollToEnd();
 
     // The format prepared for a category (what AppendText uses).
-    const QTextCharFormat& FormatFor(int category, const _FontParam& look);
+    const QTextCharFormat& FormatFor(int category, const TFontParam& look);
 
 signals:
     // A mouse button was released over the window, after the selection was made (`pos` in
@@ -77,7 +77,7 @@ private:
 
     struct PreparedLook {
         bool Valid = false;
-        _FontParam Look;
+        TFontParam Look;
         QTextCharFormat Format;
     };
     std::array<PreparedLook, kLookCount + 1> Looks{}; // index = category

@@ -38,7 +38,7 @@ public:
 
     // Where drawing reads the away mark and the current style.
     std::function<bool()> AwaySource;
-    std::function<const _StyleParam&()> StyleSource;
+    std::function<const TStyleParam&()> StyleSource;
 
     // Adds a row at its sorted place.
     void AddRow(const QString& rowText);

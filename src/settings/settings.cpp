@@ -58,7 +58,7 @@ const std::string& TSettings::Path() const {
     return File_().Path();
 }
 
-void TSettings::ReadMainParam(_MainParam& p) const {
+void TSettings::ReadMainParam(TMainParam& p) const {
     IniFile& f = File_();
     forms::ParseRect(f.ReadString(kMain, "PositionIVOK", "50,50,650,257"), p.PositionIVOK);
     forms::ParseRect(f.ReadString(kMain, "PositionAway", "50,308,838,77"), p.PositionAway);
@@ -88,7 +88,7 @@ void TSettings::ReadMainParam(_MainParam& p) const {
     *p.Styles = forms::ParseList(f.ReadString(kMain, "AllStyles", ""));
 }
 
-void TSettings::WriteMainParam(_MainParam p) const {
+void TSettings::WriteMainParam(TMainParam p) const {
     IniFile& f = File_();
     IniBatch batch(f);
     f.WriteString(kMain, "DefaultConfiguration", p.DefaultConfiguration);
@@ -119,7 +119,7 @@ void TSettings::WritePositions(const TRect32& main, const TRect32& away) const {
     batch.UpdateFile();
 }
 
-void TSettings::ReadConfigParam(_ConfigParam& p, const std::string& section) const {
+void TSettings::ReadConfigParam(TConfigParam& p, const std::string& section) const {
     IniFile& f = File_();
     p.Section = section;
     p.Server = f.ReadString(section, "Server", kDefaultServer);
@@ -130,7 +130,7 @@ void TSettings::ReadConfigParam(_ConfigParam& p, const std::string& section) con
     p.BootCmd = f.ReadString(section, "BootCmd", "");
 }
 
-void TSettings::WriteConfigParam(const std::string& section, _ConfigParam p) const {
+void TSettings::WriteConfigParam(const std::string& section, TConfigParam p) const {
     IniFile& f = File_();
     IniBatch batch(f);
     f.WriteString(section, "Server", p.Server);
@@ -148,7 +148,7 @@ void TSettings::EraseConfigParam(const std::string& section) const {
     batch.UpdateFile();
 }
 
-void TSettings::ReadStyleParam(_StyleParam& p, const std::string& section) const {
+void TSettings::ReadStyleParam(TStyleParam& p, const std::string& section) const {
     IniFile& f = File_();
     p.Font = f.ReadString(section, "Font", "Terminal");
     p.Count = 0;
@@ -168,7 +168,7 @@ void TSettings::ReadStyleParam(_StyleParam& p, const std::string& section) const
     }
 }
 
-void TSettings::WriteStyleParam(const std::string& section, _StyleParam p) const {
+void TSettings::WriteStyleParam(const std::string& section, TStyleParam p) const {
     IniFile& f = File_();
     IniBatch batch(f);
     f.WriteString(section, "Font", p.Font);
@@ -178,7 +178,7 @@ void TSettings::WriteStyleParam(const std::string& section, _StyleParam p) const
     batch.UpdateFile();
 }
 
-void TSettings::WriteButtonStyles(const std::string& section, _StyleParam p) const {
+void TSettings::WriteButtonStyles(const std::string& section, TStyleParam p) const {
     IniFile& f = File_();
     IniBatch batch(f);
     f.WriteString(section, "Buttons", forms::FormatFlag(p.Buttons));
@@ -196,7 +196,7 @@ void TSettings::EraseStyleParam(const std::string& section) const {
     batch.UpdateFile();
 }
 
-void TSettings::ParseFontParam(const std::string& text, _FontParam& look) {
+void TSettings::ParseFontParam(const std::string& text, TFontParam& look) {
     look.Style = fsNone;
     forms::ParseColour(text, look.Color);
     const std::size_t comma = text.find(',');
@@ -215,7 +215,7 @@ void TSettings::ParseFontParam(const std::string& text, _FontParam& look) {
         look.Style = fsBold;
 }
 
-std::string TSettings::FormatFontParam(const _FontParam& look) {
+std::string TSettings::FormatFontParam(const TFontParam& look) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "0x%x,%d", look.Color, look.Size);
     const char* flags = look.bold() && look.italic() ? ",ib"
@@ -225,7 +225,7 @@ std::string TSettings::FormatFontParam(const _FontParam& look) {
     return std::string(buf) + flags;
 }
 
-void TSettings::ParseButtonStyle(const std::string& text, _ButtonStyle& button) {
+void TSettings::ParseButtonStyle(const std::string& text, TButtonStyle& button) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) {
         button.Name.clear();

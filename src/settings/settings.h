@@ -26,20 +26,20 @@ inline constexpr int kMaxButtons = 32;
 
 enum TFontStyle : std::uint8_t { fsNone = 0, fsBold = 1, fsItalic = 2 };
 
-struct _FontParam {
+struct TFontParam {
     std::int32_t Size = 0;
     TColor Color = 0;
     std::uint8_t Style = fsNone; // fsBold | fsItalic
 
     bool bold() const { return (Style & fsBold) != 0; }
     bool italic() const { return (Style & fsItalic) != 0; }
-    bool operator==(const _FontParam&) const = default;
+    bool operator==(const TFontParam&) const = default;
 };
 
-struct _ButtonStyle {
+struct TButtonStyle {
     std::string Name;
     std::string Command;
-    bool operator==(const _ButtonStyle&) const = default;
+    bool operator==(const TButtonStyle&) const = default;
 };
 
 // Text categories, 1-based as the looks of a style.
@@ -54,20 +54,20 @@ enum TextCategory : int {
     tcMyTalk = 8,
 };
 
-struct _StyleParam {
+struct TStyleParam {
     std::int32_t Count = 0; // buttons in use: Button[0] .. Button[Count-1]
     bool Buttons = false;   // the button bar is shown
     std::string Font;
     TColor Background = 0;
     TColor AwayColor = 0;
-    std::array<_FontParam, kLookCount> Looks{}; // index = category - 1
-    std::array<_ButtonStyle, kMaxButtons> Button{};
+    std::array<TFontParam, kLookCount> Looks{}; // index = category - 1
+    std::array<TButtonStyle, kMaxButtons> Button{};
 
-    const _FontParam& look(int category) const { return Looks.at(category - 1); }
-    bool operator==(const _StyleParam&) const = default;
+    const TFontParam& look(int category) const { return Looks.at(category - 1); }
+    bool operator==(const TStyleParam&) const = default;
 };
 
-struct _ConfigParam {
+struct TConfigParam {
     std::string Section; // "C_" + session name
     std::string Server;
     std::string Port;
@@ -75,7 +75,7 @@ struct _ConfigParam {
     std::string Password; // plain text in memory, protected in the file
     std::string Style;    // "S_" + style name
     std::string BootCmd;
-    bool operator==(const _ConfigParam&) const = default;
+    bool operator==(const TConfigParam&) const = default;
 };
 
 struct TRect32 {
@@ -86,7 +86,7 @@ struct TRect32 {
     bool operator==(const TRect32&) const = default;
 };
 
-struct _MainParam {
+struct TMainParam {
     std::string KeepAliveCmd;
     std::string DefaultConfiguration;
     std::string WavFile;
@@ -130,24 +130,24 @@ public:
     const std::string& Path() const;
     IniFile& File_() const;
 
-    void ReadMainParam(_MainParam& param) const;
-    void WriteMainParam(_MainParam param) const;
+    void ReadMainParam(TMainParam& param) const;
+    void WriteMainParam(TMainParam param) const;
 
-    void ReadConfigParam(_ConfigParam& param, const std::string& section) const;
-    void WriteConfigParam(const std::string& section, _ConfigParam param) const;
+    void ReadConfigParam(TConfigParam& param, const std::string& section) const;
+    void WriteConfigParam(const std::string& section, TConfigParam param) const;
     void EraseConfigParam(const std::string& section) const;
 
-    void ReadStyleParam(_StyleParam& param, const std::string& section) const;
-    void WriteStyleParam(const std::string& section, _StyleParam param) const;
-    void WriteButtonStyles(const std::string& section, _StyleParam param) const;
+    void ReadStyleParam(TStyleParam& param, const std::string& section) const;
+    void WriteStyleParam(const std::string& section, TStyleParam param) const;
+    void WriteButtonStyles(const std::string& section, TStyleParam param) const;
     void EraseStyleParam(const std::string& section) const;
 
     // Writes the two window rectangles ("%d,%d,%d,%d": left, top, width, height).
     void WritePositions(const TRect32& main, const TRect32& away) const;
 
-    static void ParseFontParam(const std::string& text, _FontParam& look);
-    static std::string FormatFontParam(const _FontParam& look);
-    static void ParseButtonStyle(const std::string& text, _ButtonStyle& button);
+    static void ParseFontParam(const std::string& text, TFontParam& look);
+    static std::string FormatFontParam(const TFontParam& look);
+    static void ParseButtonStyle(const std::string& text, TButtonStyle& button);
 
 private:
     std::shared_ptr<IniFile> File;

@@ -59,7 +59,7 @@ public:
     bool UsersShown = false;
     bool MainVisible = true;
 
-    void AppendLine(std::string_view text, int category, const _FontParam&, bool noDisplay,
+    void AppendLine(std::string_view text, int category, const TFontParam&, bool noDisplay,
                     bool followEnd) override {
         Lines.push_back({std::string(text), category, noDisplay, followEnd});
         if (!noDisplay) {
@@ -67,7 +67,7 @@ public:
             Document += text;
         }
     }
-    void InsertAtEnd(std::string_view text, const _FontParam&) override {
+    void InsertAtEnd(std::string_view text, const TFontParam&) override {
         Inserts.emplace_back(text);
         Document += text;
     }
@@ -99,7 +99,7 @@ public:
     bool IsMainWindowVisible() const override { return MainVisible; }
     void BringToFront() override { FrontRaised = true; }
     void ResetSessionView() override { ++SessionResets; }
-    void BuildCommandButtons(const _StyleParam&, bool enabled) override {
+    void BuildCommandButtons(const TStyleParam&, bool enabled) override {
         ButtonBuilds.push_back(enabled);
     }
     void EndProgram() override { Ended = true; }
@@ -203,20 +203,20 @@ public:
 
 class FakeStore : public IRecordStore {
 public:
-    _MainParam Main;
-    std::map<std::string, _ConfigParam> Sessions;
-    std::map<std::string, _StyleParam> Styles;
+    TMainParam Main;
+    std::map<std::string, TConfigParam> Sessions;
+    std::map<std::string, TStyleParam> Styles;
     int ConfigReads = 0;
 
-    void ReadMainParam(_MainParam& param) override { param = Main; }
-    void ReadConfigParam(_ConfigParam& param, const std::string& section) override {
+    void ReadMainParam(TMainParam& param) override { param = Main; }
+    void ReadConfigParam(TConfigParam& param, const std::string& section) override {
         ++ConfigReads;
         auto it = Sessions.find(section);
-        param = it != Sessions.end() ? it->second : _ConfigParam{section, "", "", "", "", "", ""};
+        param = it != Sessions.end() ? it->second : TConfigParam{section, "", "", "", "", "", ""};
     }
-    void ReadStyleParam(_StyleParam& param, const std::string& section) override {
+    void ReadStyleParam(TStyleParam& param, const std::string& section) override {
         auto it = Styles.find(section);
-        param = it != Styles.end() ? it->second : _StyleParam{};
+        param = it != Styles.end() ? it->second : TStyleParam{};
     }
 };
 
@@ -246,9 +246,9 @@ struct CoreRig {
     static constexpr TColor kAwayColor = 0x445566;
 
     CoreRig() {
-        _ConfigParam session{"C_Home", "chat.example", "4000", "ann", "secret", "S_Look", "boot"};
+        TConfigParam session{"C_Home", "chat.example", "4000", "ann", "secret", "S_Look", "boot"};
         Store.Sessions["C_Home"] = session;
-        _StyleParam style;
+        TStyleParam style;
         style.Font = "Courier";
         style.Background = kBackground;
         style.AwayColor = kAwayColor;
@@ -265,7 +265,7 @@ struct CoreRig {
         Store.Main.BeepMode = 1;
         Store.Main.CompletionKey = VK_SQUARE;
         Store.Main.TellKey = VK_TAB;
-        Core.Clock = [](_DateTime& t) { t = {13, 5, 21, 7}; };
+        Core.Clock = [](TDateTime& t) { t = {13, 5, 21, 7}; };
         Core.LoadSettings();
     }
 

@@ -301,8 +301,8 @@ TEST(CoreLogEmpty, NothingToWriteAsksNothing) {
 }
 
 TEST(CoreLogName, FormatAndSafeLogin) {
-    const _DateTime start{13, 5, 21, 7};
-    const _DateTime end{1, 6, 9, 45};
+    const TDateTime start{13, 5, 21, 7};
+    const TDateTime end{1, 6, 9, 45};
     EXPECT_EQ(LogFileName("ann", start, end), "Ivok - ann - 05-13 21.07 - 06-01 09.45.txt");
     EXPECT_EQ(LogFileName("", start, end), "Ivok -  - 05-13 21.07 - 06-01 09.45.txt");
     EXPECT_EQ(LogFileName("../x/y", start, end), "Ivok - .._x_y - 05-13 21.07 - 06-01 09.45.txt");

@@ -12,8 +12,8 @@
 namespace ivok {
 namespace {
 
-_StyleParam MakeStyle() {
-    _StyleParam style;
+TStyleParam MakeStyle() {
+    TStyleParam style;
     style.Font = "DejaVu Sans Mono";
     style.Background = 0x00FFFFFF; // white
     style.AwayColor = 0x000000FF;  // red: the lowest byte is red
@@ -78,7 +78,7 @@ TEST_F(AwayTest, PlacedFromPositionAwayAndReadBackUnchanged) {
 }
 
 TEST_F(AwayTest, LookUsesTheDefaultCategoryWithoutBoldOrItalic) {
-    const _StyleParam style = MakeStyle();
+    const TStyleParam style = MakeStyle();
     Form.ApplyLook(style, false);
     EXPECT_EQ(Base(), QColor(255, 255, 255));
     EXPECT_EQ(TextColour(), QColor(0x20, 0x40, 0x80));
@@ -93,9 +93,9 @@ TEST_F(AwayTest, LookUsesTheDefaultCategoryWithoutBoldOrItalic) {
 }
 
 TEST_F(AwayTest, ShowingAppliesTheCurrentStyleAndAwayMark) {
-    _StyleParam style = MakeStyle();
+    TStyleParam style = MakeStyle();
     bool away = true;
-    Form.SetLookSource([&]() -> const _StyleParam& { return style; }, [&] { return away; });
+    Form.SetLookSource([&]() -> const TStyleParam& { return style; }, [&] { return away; });
     Form.show();
     EXPECT_EQ(Base(), QColor(255, 0, 0));
     Form.hide();

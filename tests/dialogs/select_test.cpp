@@ -26,7 +26,7 @@ protected:
         return lines;
     }
 
-    _MainParam Main;
+    TMainParam Main;
     TFormSelection Form;
 };
 

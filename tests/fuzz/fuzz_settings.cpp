@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSettings store;
     store.OpenSettings(dir);
 
-    _MainParam main;
+    TMainParam main;
     store.ReadMainParam(main);
     Check(main.Configurations && !main.Configurations->empty());
     Check(main.Styles && !main.Styles->empty());
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sections.resize(6);
 
     for (const std::string& name : sections) {
-        _ConfigParam config;
+        TConfigParam config;
         store.ReadConfigParam(config, name);
-        _StyleParam style;
+        TStyleParam style;
         store.ReadStyleParam(style, name);
         Check(style.Count >= 0 && style.Count <= kMaxButtons);
         // Written to sections of their own: a session and a style share key names.
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const SettingsNameError&) {
             continue; // a name the file cannot hold is refused, never written
         }
-        _ConfigParam config2;
+        TConfigParam config2;
         store.ReadConfigParam(config2, configOut);
         // Line breaks are stored as blanks; Style and BootCmd lose trailing blanks.
         auto flat = [](std::string s) {
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(config2.Server == flat(config.Server));
         Check(config2.Login == flat(config.Login));
         Check(config2.Password == config.Password);
-        _StyleParam style2;
+        TStyleParam style2;
         store.ReadStyleParam(style2, styleOut);
         Check(style2.Looks == style.Looks);
         Check(style2.Background == style.Background);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     store.WriteMainParam(main);
-    _MainParam again;
+    TMainParam again;
     store.ReadMainParam(again);
     Check(again.DefaultConfiguration == main.DefaultConfiguration ||
           main.DefaultConfiguration.find_first_of("\r\n") != std::string::npos);

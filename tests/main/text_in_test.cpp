@@ -8,8 +8,8 @@
 namespace ivok {
 namespace {
 
-_FontParam Look(int size, TColor color, std::uint8_t style) {
-    _FontParam look;
+TFontParam Look(int size, TColor color, std::uint8_t style) {
+    TFontParam look;
     look.Size = size;
     look.Color = color;
     look.Style = style;
@@ -40,7 +40,7 @@ TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
     EXPECT_EQ(text.FontFamily(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     struct Case {
         int Category;
-        _FontParam Look;
+        TFontParam Look;
         QColor Colour;
     };
     const Case cases[] = {

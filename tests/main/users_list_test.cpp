@@ -60,12 +60,12 @@ TEST(UsersList, RowsAreSortedWithoutRegardToCase) {
 
 TEST(UsersList, RowsAreDrawnOnTheirBackgroundFourteenPixelsHigh) {
     TListBoxMC list;
-    _StyleParam style;
+    TStyleParam style;
     style.Background = 0xEEFFEE;
     style.AwayColor = 0x0000FF; // red
     bool away = false;
     list.AwaySource = [&] { return away; };
-    list.StyleSource = [&]() -> const _StyleParam& { return style; };
+    list.StyleSource = [&]() -> const TStyleParam& { return style; };
     list.AddRow("ann01");
     list.AddRow("bob11");
     list.resize(82, 100);

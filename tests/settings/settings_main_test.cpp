@@ -12,7 +12,7 @@ namespace {
 class MainParamTest : public test::SettingsFileTest {};
 
 TEST_F(MainParamTest, NewRecordIsAllZero) {
-    const _MainParam p;
+    const TMainParam p;
     EXPECT_TRUE(p.KeepAliveCmd.empty() && p.DefaultConfiguration.empty() && p.Title.empty());
     EXPECT_FALSE(p.Autorun || p.LoginWin || p.UseESC || p.ShowStatus);
     EXPECT_EQ(p.PositionIVOK, TRect32{});
@@ -21,7 +21,7 @@ TEST_F(MainParamTest, NewRecordIsAllZero) {
 }
 
 TEST_F(MainParamTest, DefaultsWithoutAFile) {
-    _MainParam p;
+    TMainParam p;
     Store.ReadMainParam(p);
     EXPECT_EQ(p.PositionIVOK, (TRect32{50, 50, 257, 650}));
     EXPECT_EQ(p.PositionAway, (TRect32{50, 308, 77, 838}));
@@ -44,7 +44,7 @@ TEST_F(MainParamTest, DefaultsWithoutAFile) {
 }
 
 TEST_F(MainParamTest, WriteOrderAndForms) {
-    _MainParam p;
+    TMainParam p;
     Store.ReadMainParam(p);
     p.DefaultConfiguration = "C_Home";
     p.Autorun = false;
@@ -79,7 +79,7 @@ TEST_F(MainParamTest, WriteOrderAndForms) {
                          "AllConfigurations=C_Home,,C_Work\n"
                          "AllStyles=S_Default\n");
 
-    _MainParam back;
+    TMainParam back;
     Store.ReadMainParam(back);
     EXPECT_EQ(back.CompletionKey, VK_TAB);
     EXPECT_EQ(back.TellKey, VK_SQUARE);
@@ -99,7 +99,7 @@ TEST_F(MainParamTest, ReadRules) {
               "KeepAlive=5, say hi\n"
               "PositionIVOK=1,2\n"
               "Title=My chat\n");
-    _MainParam p;
+    TMainParam p;
     Store.ReadMainParam(p);
     EXPECT_FALSE(p.Autorun); // present and empty is not the default
     EXPECT_TRUE(p.LoginWin);
@@ -113,7 +113,7 @@ TEST_F(MainParamTest, ReadRules) {
 
     // A beep mode without a sound file is written back as 1.
     Store.WriteMainParam(p);
-    _MainParam back;
+    TMainParam back;
     Store.ReadMainParam(back);
     EXPECT_EQ(back.BeepMode, 1);
     EXPECT_NE(Content().find("BeepMode=1\n"), std::string::npos);
@@ -121,10 +121,10 @@ TEST_F(MainParamTest, ReadRules) {
 
 TEST_F(MainParamTest, CopiesShareTheListsAndRereadsKeepThem) {
     WriteFile("[Main]\nAllConfigurations=C_a,C_b\n");
-    _MainParam current;
+    TMainParam current;
     Store.ReadMainParam(current);
     const auto lists = current.Configurations;
-    _MainParam handOver = current;
+    TMainParam handOver = current;
     handOver.Configurations->push_back("C_new");
     EXPECT_EQ(current.Configurations->back(), "C_new");
     Store.ReadMainParam(current);
@@ -133,13 +133,13 @@ TEST_F(MainParamTest, CopiesShareTheListsAndRereadsKeepThem) {
 }
 
 TEST_F(MainParamTest, PositionsThroughASecondHandle) {
-    _MainParam p;
+    TMainParam p;
     Store.ReadMainParam(p);
     TSettings shortLived;
     shortLived.OpenSettings(Tmp.Path());
     shortLived.WritePositions({10, 20, 200, 300}, {1, 2, 3, 4});
     Store.WriteMainParam(p);
-    _MainParam back;
+    TMainParam back;
     Store.ReadMainParam(back);
     EXPECT_EQ(back.PositionIVOK, (TRect32{10, 20, 200, 300}));
     EXPECT_EQ(back.PositionAway, (TRect32{1, 2, 3, 4}));
@@ -149,7 +149,7 @@ TEST_F(MainParamTest, PositionsThroughASecondHandle) {
 TEST_F(MainParamTest, RefusedWriteStopsAtTheFirstKey) {
     TSettings lost;
     lost.OpenSettings(Tmp.File("no/such/dir"));
-    _MainParam p;
+    TMainParam p;
     lost.ReadMainParam(p);
     EXPECT_THROW(lost.WriteMainParam(p), SettingsWriteError);
 }

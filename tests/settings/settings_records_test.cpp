@@ -13,16 +13,16 @@ namespace {
 class RecordsTest : public test::SettingsFileTest {};
 
 TEST_F(RecordsTest, MissingSessionGivesDefaultsAndKeepsItsName) {
-    _ConfigParam c{"x", "x", "x", "x", "x", "x", "x"};
+    TConfigParam c{"x", "x", "x", "x", "x", "x", "x"};
     Store.ReadConfigParam(c, "C_Nowhere");
-    EXPECT_EQ(c, (_ConfigParam{"C_Nowhere", "localhost", "4000", "", "", "S_Default", ""}));
+    EXPECT_EQ(c, (TConfigParam{"C_Nowhere", "localhost", "4000", "", "", "S_Default", ""}));
     Store.ReadConfigParam(c, "");
     EXPECT_EQ(c.Section, "");
     EXPECT_EQ(c.Port, "4000");
 }
 
 TEST_F(RecordsTest, SessionRoundTripWithAProtectedPassword) {
-    const _ConfigParam c{"ignored",
+    const TConfigParam c{"ignored",
                          "chat.example",
                          "",
                          "bob",
@@ -36,9 +36,9 @@ TEST_F(RecordsTest, SessionRoundTripWithAProtectedPassword) {
               std::string::npos);
     EXPECT_NE(file.find("\nStyle=S_Plain\nBootCmd=join here\\nsay hi $LOGIN\n"), std::string::npos);
 
-    _ConfigParam back;
+    TConfigParam back;
     Store.ReadConfigParam(back, "c_home");
-    EXPECT_EQ(back, (_ConfigParam{"c_home", "chat.example", "", "bob", "s3cret, \"x\"", "S_Plain",
+    EXPECT_EQ(back, (TConfigParam{"c_home", "chat.example", "", "bob", "s3cret, \"x\"", "S_Plain",
                                   "join here\\nsay hi $LOGIN"}));
 }
 
@@ -57,7 +57,7 @@ TEST_F(RecordsTest, PasswordValues) {
     };
     for (const Case& c : cases) {
         WriteFile("[C_a]\nPassword=" + c.stored + "\n");
-        _ConfigParam p;
+        TConfigParam p;
         Store.ReadConfigParam(p, "C_a");
         EXPECT_EQ(p.Password, c.expected) << c.what;
     }
@@ -65,19 +65,19 @@ TEST_F(RecordsTest, PasswordValues) {
 
 TEST_F(RecordsTest, ClearPasswordIsProtectedAtTheNextSave) {
     WriteFile("[C_a]\nLogin=bob\nPassword=plain\n");
-    _ConfigParam p;
+    TConfigParam p;
     Store.ReadConfigParam(p, "C_a");
     Store.WriteConfigParam("C_a", p);
     EXPECT_EQ(Content().find("plain"), std::string::npos);
-    _ConfigParam back;
+    TConfigParam back;
     Store.ReadConfigParam(back, "C_a");
     EXPECT_EQ(back.Password, "plain");
 }
 
 TEST_F(RecordsTest, ChangedKeyMakesThePasswordEmpty) {
-    Store.WriteConfigParam("C_a", _ConfigParam{"", "h", "1", "bob", "pw", "S_x", ""});
+    Store.WriteConfigParam("C_a", TConfigParam{"", "h", "1", "bob", "pw", "S_x", ""});
     std::filesystem::remove(PasswordVault::DefaultKeyPath());
-    _ConfigParam p;
+    TConfigParam p;
     Store.ReadConfigParam(p, "C_a");
     EXPECT_EQ(p.Password, "");
     // Saving again makes a new key; the new value opens with it.
@@ -88,7 +88,7 @@ TEST_F(RecordsTest, ChangedKeyMakesThePasswordEmpty) {
 }
 
 TEST_F(RecordsTest, StyleDefaults) {
-    _StyleParam s;
+    TStyleParam s;
     s.AwayColor = 0xC0C0C0;
     Store.ReadStyleParam(s, "S_None");
     EXPECT_EQ(s.Font, "Terminal");
@@ -99,12 +99,12 @@ TEST_F(RecordsTest, StyleDefaults) {
     const TColor colours[] = {0x0,      0x880000, 0xFF0000, 0x0000FF,
                               0xBB5500, 0x009900, 0x0000FF, 0x009900};
     for (int i = 0; i < kLookCount; ++i) {
-        EXPECT_EQ(s.Looks[i], (_FontParam{8, colours[i], fsNone})) << i;
+        EXPECT_EQ(s.Looks[i], (TFontParam{8, colours[i], fsNone})) << i;
     }
 }
 
 TEST_F(RecordsTest, StyleRoundTripAndWriteOrder) {
-    _StyleParam s;
+    TStyleParam s;
     Store.ReadStyleParam(s, "S_x");
     s.Font = "Courier New";
     s.Background = 0xEEFFEE;
@@ -122,7 +122,7 @@ TEST_F(RecordsTest, StyleRoundTripAndWriteOrder) {
                          "Other=0x9900,8,n\n"
                          "AboutMe=0xff,8,n\n"
                          "MyTalk=0x9900,8,n\n");
-    _StyleParam back;
+    TStyleParam back;
     Store.ReadStyleParam(back, "S_Plain");
     EXPECT_EQ(back, s);
 }
@@ -130,7 +130,7 @@ TEST_F(RecordsTest, StyleRoundTripAndWriteOrder) {
 TEST_F(RecordsTest, ButtonsReplaceTheOldOnesWithoutGaps) {
     WriteFile("[S_a]\nFont=Arial\nButton1=a,1\nButton2=b,2\nButton3=c,3\nButton4=d,4\n"
               "Button5=e,5\nOther=0x1,2,b\n");
-    _StyleParam s;
+    TStyleParam s;
     Store.ReadStyleParam(s, "S_a");
     EXPECT_EQ(s.Count, 5);
     s.Count = 2;
@@ -139,26 +139,26 @@ TEST_F(RecordsTest, ButtonsReplaceTheOldOnesWithoutGaps) {
     Store.WriteButtonStyles("S_a", s);
     EXPECT_EQ(Content(), "[S_a]\nFont=Arial\nOther=0x1,2,b\nButtons=yes\nButton1=a,1\n"
                          "Button2=Hi,say hello, all\n");
-    _StyleParam back;
+    TStyleParam back;
     Store.ReadStyleParam(back, "S_a");
     EXPECT_EQ(back.Count, 2);
     EXPECT_TRUE(back.Buttons);
-    EXPECT_EQ(back.Button[1], (_ButtonStyle{"Hi", "say hello, all"}));
+    EXPECT_EQ(back.Button[1], (TButtonStyle{"Hi", "say hello, all"}));
 }
 
 TEST_F(RecordsTest, HandEditedGapsAreClosed) {
     WriteFile("[S_a]\nButton1=a,1\nButton3=Ping,ping $LOGIN\nButton4=\nButton32=last\n");
-    _StyleParam s;
+    TStyleParam s;
     Store.ReadStyleParam(s, "S_a");
     ASSERT_EQ(s.Count, 3);
-    EXPECT_EQ(s.Button[0], (_ButtonStyle{"a", "1"}));
-    EXPECT_EQ(s.Button[1], (_ButtonStyle{"Ping", "ping $LOGIN"}));
-    EXPECT_EQ(s.Button[2], (_ButtonStyle{"", "last"}));
+    EXPECT_EQ(s.Button[0], (TButtonStyle{"a", "1"}));
+    EXPECT_EQ(s.Button[1], (TButtonStyle{"Ping", "ping $LOGIN"}));
+    EXPECT_EQ(s.Button[2], (TButtonStyle{"", "last"}));
 }
 
 TEST_F(RecordsTest, EraseRemovesOnlyThatSection) {
-    Store.WriteConfigParam("C_a", _ConfigParam{});
-    Store.WriteStyleParam("S_a", _StyleParam{});
+    Store.WriteConfigParam("C_a", TConfigParam{});
+    Store.WriteStyleParam("S_a", TStyleParam{});
     Store.EraseConfigParam("C_A");
     EXPECT_EQ(Content().find("[C_a]"), std::string::npos);
     EXPECT_EQ(Content().rfind("[S_a]\n", 0), 0u);
@@ -169,7 +169,7 @@ TEST_F(RecordsTest, EraseRemovesOnlyThatSection) {
 TEST_F(RecordsTest, LegacyWindowsFileLoads) {
     // As the old program wrote it: Windows-1252 text and CR LF line ends.
     WriteFile("[C_Caf\xE9]\r\nLogin=Ren\xE9\r\nPassword=mot\r\nStyle=S_Vert\r\n");
-    _ConfigParam c;
+    TConfigParam c;
     Store.ReadConfigParam(c, "C_Caf\xE9");
     EXPECT_EQ(c.Login, "Ren\xE9");
     c.Login = "Ren\xE9"
@@ -199,7 +199,7 @@ TEST_F(RecordsTest, OperationStoppedByAnErrorKeepsTheKeysBeforeIt) {
     TSettings store;
     store.OpenSettings(Tmp.Path());
     try {
-        store.WriteConfigParam("C_a", _ConfigParam{"", "host", "4000", "bob", "pw", "S_x", ""});
+        store.WriteConfigParam("C_a", TConfigParam{"", "host", "4000", "bob", "pw", "S_x", ""});
         FAIL() << "no error";
     } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()),

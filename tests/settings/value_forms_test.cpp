@@ -79,7 +79,7 @@ TEST(ValueForms, BackgroundWithOneOrTwoColours) {
 TEST(ValueForms, Look) {
     struct Case {
         const char* text;
-        _FontParam expected; // size, colour, style
+        TFontParam expected; // size, colour, style
     };
     const Case cases[] = {
         {"0xff,12,bi", {12, 0xFF, fsBold | fsItalic}},
@@ -95,7 +95,7 @@ TEST(ValueForms, Look) {
         {"0x1,10,b,i", {10, 1, fsNone}},
     };
     for (const Case& c : cases) {
-        _FontParam look{99, 0x777, fsBold | fsItalic};
+        TFontParam look{99, 0x777, fsBold | fsItalic};
         TSettings::ParseFontParam(c.text, look);
         EXPECT_EQ(look, c.expected) << c.text;
     }
@@ -117,15 +117,15 @@ TEST(ValueForms, List) {
 }
 
 TEST(ValueForms, Button) {
-    _ButtonStyle b{"old", "old"};
+    TButtonStyle b{"old", "old"};
     TSettings::ParseButtonStyle("Hi,say hello, all", b);
-    EXPECT_EQ(b, (_ButtonStyle{"Hi", "say hello, all"}));
+    EXPECT_EQ(b, (TButtonStyle{"Hi", "say hello, all"}));
     TSettings::ParseButtonStyle("look", b);
-    EXPECT_EQ(b, (_ButtonStyle{"", "look"}));
+    EXPECT_EQ(b, (TButtonStyle{"", "look"}));
     TSettings::ParseButtonStyle("Ping,ping $LOGIN", b);
-    EXPECT_EQ(b, (_ButtonStyle{"Ping", "ping $LOGIN"}));
+    EXPECT_EQ(b, (TButtonStyle{"Ping", "ping $LOGIN"}));
     TSettings::ParseButtonStyle(",", b);
-    EXPECT_EQ(b, (_ButtonStyle{"", ""}));
+    EXPECT_EQ(b, (TButtonStyle{"", ""}));
 }
 
 TEST(ValueForms, KeepAlive) {

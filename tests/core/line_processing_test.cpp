@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CleanCase{"bellAlone", "\a\r\n", {}, 1, 0},
                     CleanCase{"textBell", "hey\a\r\n", {}, 1, 0},
                     CleanCase{"bellText", "\ahey\r\n", {"hey"}, 1, 0},
+                    CleanCase{"bellInside", "he\ay\r\n", {"hey"}, 1, 0},
                     CleanCase{"doubledFF",
                               "a\xff\xff\xff\xff\xff"
                               "b\r\n",

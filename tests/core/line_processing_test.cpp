@@ -30,7 +30,8 @@ TEST_F(CoreLogin, AnswersPromptsAndAnnouncesAfterWelcome) {
     EXPECT_TRUE(Rig.View.PasswordCaptions.empty());
 
     Rig.Read("<Qel> Welcome, Ann!\r\n");
-    EXPECT_EQ(Rig.Conn.Sent.back(), "set client Ivok 0.3.10\r\nwho all\r\n");
+    const Sent announced{"ann\r\n", "secret\r\n", "set client Ivok 0.3.10\r\nwho all\r\n"};
+    EXPECT_EQ(Rig.Conn.Sent, announced);
     EXPECT_TRUE(Rig.Core.LoggedIn());
     EXPECT_TRUE(Rig.Core.WhoTableExpected());
     EXPECT_EQ(Rig.Core.OwnLogin(), "Ann");
@@ -46,7 +47,10 @@ TEST_F(CoreLogin, AnswersPromptsAndAnnouncesAfterWelcome) {
     Rig.Read(std::string("<Qel> 2 users\r\n") + kHeader +
              "-------- ------- --------- ----- ------ - ----------------\r\n" +
              WhoRow("bob", "Hall", "3m") + WhoRow("Ann", "Hall", "0s") + "<Qel> End of list\r\n");
-    EXPECT_EQ(Rig.Conn.Sent.back(), "boot\r\n");
+    // The boot command follows, sent once.
+    Sent booted = announced;
+    booted.push_back("boot\r\n");
+    EXPECT_EQ(Rig.Conn.Sent, booted);
     EXPECT_EQ(Rig.Core.ExpandedBootCmd(), "boot");
     ASSERT_EQ(Rig.Core.Users().size(), 2u);
     EXPECT_EQ(Rig.Core.Users()[0], (_user{"bob", "Hall", "3m"}));

@@ -248,6 +248,9 @@ TEST_F(CoreLoggedIn, AwayBackAndTimeStampedLines) {
              "12:00:03 <bob> hello all\r\n");
     EXPECT_EQ(Rig.View.Away,
               (Texts{"12:00:01 <Qel> bob tells you: hi", "12:00:02 <bob> hello ann"}));
+    // Roster sentences are read past their whole 9-character stamp.
+    Rig.Read("12:00:04 <Qel> carl comes in !\r\n");
+    EXPECT_EQ(Rig.Core.Users(), (std::vector<_user>{{"carl", "Hall", "0s"}}));
 
     Rig.Read("<Qel> You are back\r\n");
     EXPECT_FALSE(Rig.Core.Away());

@@ -179,6 +179,11 @@ TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
     EXPECT_EQ(rig.View.Fills, before + 4);
     EXPECT_EQ(rig.Core.Users().size(), 2u);
     EXPECT_EQ(rig.View.Captions.back(), " IVOK 0.3.10 - Channel : Hall");
+    // Nor while the main window is hidden, users window or not.
+    rig.View.MainVisible = false;
+    rig.Read("<Qel> eve comes in !\r\n");
+    EXPECT_EQ(rig.View.Fills, before + 4);
+    EXPECT_EQ(rig.Core.Users().size(), 3u);
 }
 
 } // namespace

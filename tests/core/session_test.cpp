@@ -139,12 +139,13 @@ TEST(CoreSocketEvents, ServerCloseWithoutAskforLogSavesNothing) {
     rig.LogIn();
     rig.Read("hello\r\n");
     rig.View.UsersShown = true;
+    const int fills = rig.View.Fills;
     rig.Core.ClientSocketDisconnect();
     EXPECT_TRUE(rig.View.Messages.empty());
     EXPECT_EQ(rig.View.Panels[kPanelServer], "Server : Unaviable");
     EXPECT_TRUE(rig.Core.Away());
     EXPECT_FALSE(rig.Core.LoggedIn());
-    EXPECT_GE(rig.View.Fills, 1);
+    EXPECT_EQ(rig.View.Fills, fills + 1);
     EXPECT_TRUE(std::filesystem::is_empty(rig.Folder));
 }
 

@@ -134,10 +134,15 @@ TEST_F(MainWindowTest, ClosingWritesPositionsAndPreferencesButNoLogWhenNotLogged
     Create("[Main]\r\nAutorun=no\r\nAutoLog=yes\r\nPositionIVOK=20,30,410,220\r\n"
            "PositionAway=5,6,300,70\r\n");
     QSignalSpy ended(Form.get(), &TFormIVOK::EndProgramRequested);
+    // Both windows leave their stored places, so only a fresh write gives these.
+    Form->move(40, 50);
+    Form->resize(430, 240);
+    Away->move(7, 8);
+    Away->resize(310, 90);
     Form->FormClose();
     const std::string file = Dir->ReadFile("SETTINGS.OCF");
-    EXPECT_NE(file.find("PositionIVOK=20,30,410,220"), std::string::npos) << file;
-    EXPECT_NE(file.find("PositionAway=5,6,300,70"), std::string::npos) << file;
+    EXPECT_NE(file.find("PositionIVOK=40,50,430,240"), std::string::npos) << file;
+    EXPECT_NE(file.find("PositionAway=7,8,310,90"), std::string::npos) << file;
     EXPECT_NE(file.find("AutoLog=yes"), std::string::npos);
     EXPECT_NE(file.find("UseESC="), std::string::npos); // the preferences were written
     const QStringList logs =

@@ -24,10 +24,22 @@ TEST(TrayIconTest, OnlyALeftClickAsksForTheWindow) {
     EXPECT_EQ(restore.count(), 1);
 }
 
-TEST(TrayIconTest, AddShowsTheIconOnlyWhereATrayExists) {
+TEST(TrayIconTest, WithoutANotificationAreaAddShowsNothing) {
+    if (TTrayIcon::Available()) {
+        GTEST_SKIP() << "this system has a notification area";
+    }
     TTrayIcon tray;
-    EXPECT_EQ(tray.Add(), TTrayIcon::Available());
-    EXPECT_EQ(tray.IsShown(), TTrayIcon::Available());
+    EXPECT_FALSE(tray.Add());
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST(TrayIconTest, AddShowsTheIconAndRemoveHidesIt) {
+    if (!TTrayIcon::Available()) {
+        GTEST_SKIP() << "no notification area on this platform (offscreen): no icon can be shown";
+    }
+    TTrayIcon tray;
+    EXPECT_TRUE(tray.Add());
+    EXPECT_TRUE(tray.IsShown());
     tray.Remove();
     EXPECT_FALSE(tray.IsShown());
     tray.Remove(); // removing an absent icon is harmless

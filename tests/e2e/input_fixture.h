@@ -156,11 +156,8 @@ protected:
         Form->TextIn->setTextCursor(cursor);
     }
 
-    // Waits a moment for anything sent by mistake, then returns all that arrived.
-    std::string SettledBytes() {
-        QTest::qWait(50);
-        return Server.Received;
-    }
+    // All that arrived, once a barrier line shows that nothing sent before it is on its way.
+    std::string SettledBytes() { return SentBeforeBarrier(Server, *Form); }
 
     void TearDown() override {
         Form.reset();

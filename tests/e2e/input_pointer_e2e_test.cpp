@@ -92,7 +92,8 @@ TEST_F(InputTest, AMiddleReleaseOrNoSelectionOpensNothingButFocusesTheInputLine)
     QTest::mouseClick(Form->TextIn->viewport(), Qt::LeftButton, Qt::NoModifier,
                       WordInLastLine("hello"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
-    QTest::qWait(50);
+    // Menus open within the release itself: none is open now, and none was seen and closed.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(Menus.Opened.empty());
     EXPECT_EQ(Form->PointerMenuState, pmNone);
 }
@@ -147,7 +148,7 @@ TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
                           WordInLastLine(c.Selected.trimmed()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
         EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
-        QTest::qWait(20);
+        // The answerer triggers the action as it records the menu: the address is handled.
         EXPECT_EQ(desktop.Opened, c.Opened);
         EXPECT_EQ(Form->PointerMenuState, pmNone);
         EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());

@@ -89,9 +89,8 @@ protected:
 TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
     Start();
     LogIn();
-    QTest::qWait(50); // anything sent by mistake would arrive now
-    EXPECT_EQ(Server.Received, "ann\r\nsecret\r\nset client Ivok 0.3.10\r\nwho all\r\n"
-                               "say hello ann\r\n");
+    EXPECT_EQ(SentBeforeBarrier(Server, *Form),
+              "ann\r\nsecret\r\nset client Ivok 0.3.10\r\nwho all\r\nsay hello ann\r\n");
     EXPECT_EQ(Form->StatusBar->Panel(0), "State : Connected");
     EXPECT_EQ(Form->StatusBar->Panel(1),
               QString("Server : 127.0.0.1 - Port : %1").arg(Server.Port()));

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "client_socket.h"
 #include "name.h"
 #include "select.h"
 
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace ivok::test {
 
@@ -181,6 +183,25 @@ bool SendUntilShown(TScriptedServer& server, const IView& view, const std::strin
             return !lines.empty() && lines.back() == lastShown;
         },
         timeoutMs);
+}
+
+std::string SentBeforeBarrier(TScriptedServer& server, QObject& window, int timeoutMs) {
+    static const std::string kBarrier = "barrier\r\n";
+    auto* socket = window.findChild<TClientSocket*>("ClientSocket");
+    if (socket == nullptr) {
+        ADD_FAILURE() << "the window has no ClientSocket";
+        return server.Received;
+    }
+    QMetaObject::invokeMethod(
+        socket, [socket] { socket->Send(kBarrier); }, Qt::QueuedConnection);
+    if (!server.WaitForReceived(kBarrier, timeoutMs)) {
+        ADD_FAILURE() << "the barrier line never arrived";
+        return server.Received;
+    }
+    const std::size_t at = server.Received.find(kBarrier);
+    std::string before = server.Received.substr(0, at);
+    server.Received.erase(at, kBarrier.size());
+    return before;
 }
 
 } // namespace ivok::test

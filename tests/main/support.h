@@ -59,6 +59,11 @@ private:
 bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
                     const std::string& lastShown, int timeoutMs = 10000);
 
+// What `window` has sent so far, without waiting on the clock: the window's connection sends a
+// known line after every event already queued, and the server waits for it; the connection
+// keeps its order, so all that came before has arrived. The line is taken out of Received.
+std::string SentBeforeBarrier(TScriptedServer& server, QObject& window, int timeoutMs = 10000);
+
 // One modal message box as the user saw it.
 struct TSeenBox {
     QString Title;

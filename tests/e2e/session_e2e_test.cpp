@@ -351,15 +351,19 @@ TEST_F(SessionTest, HidingToTheTrayGoesAwayAndComingBackNeverReconnects) {
     } else {
         // Without a notification area the window is minimised, so it can be got back.
         EXPECT_TRUE(Form->isMinimized());
+        // Hidden here as the tray would hide it, so the click below runs a real showing.
+        Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
+        Form->hide();
     }
     ASSERT_TRUE(Server.WaitForReceived("set away on\r\n"));
     Form->FormTaskIcon();
     EXPECT_TRUE(Form->isVisible());
     EXPECT_FALSE(Form->isMinimized());
-    QTest::qWait(50); // the queued first-show handling runs now
-    EXPECT_FALSE(Form->TrayRestoreMark);
+    EXPECT_TRUE(Form->TrayRestoreMark);
+    // The showing's handling is queued: it lowers the mark without starting a session.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TrayRestoreMark; }, 10000));
+    EXPECT_EQ(SentBeforeBarrier(Server, *Form).substr(before), "set away on\r\n");
     EXPECT_EQ(Server.Connections, 1);
-    EXPECT_EQ(Server.Received.substr(before), "set away on\r\n");
     EXPECT_TRUE(Answerer.Boxes.empty());
 }
 

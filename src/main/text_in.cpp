@@ -50,8 +50,10 @@ void TextIn::SetBackground(TColor color) {
         p.setColor(group, QPalette::Base, c);
         p.setColor(group, QPalette::Window, c);
     }
-    // Selection hidden while the window has no focus.
+    // Selection hidden while the window has no focus; its text keeps the line's own colour
+    // (no brush), so a kept selection stays readable.
     p.setColor(QPalette::Inactive, QPalette::Highlight, c);
+    p.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
     setPalette(p);
 }
 

@@ -94,5 +94,74 @@ TEST_F(FirstMinutesTest, StatusPanelsKeepTheirPlacesAndTheStateTextFits) {
     }
 }
 
+// The word's pixels on the text window, with the focus in the input line.
+QImage WordPixels(QPlainTextEdit* text, const QString& word) {
+    const QTextBlock block = text->document()->lastBlock();
+    const int at = block.position() + int(block.text().indexOf(word));
+    QTextCursor cursor(text->document());
+    cursor.setPosition(at);
+    const QRect first = text->cursorRect(cursor);
+    cursor.setPosition(at + int(word.size()));
+    const QRect last = text->cursorRect(cursor);
+    const QRect area(first.topLeft(), QPoint(last.left(), first.bottom()));
+    return text->viewport()->grab(area).toImage();
+}
+
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 48 && std::abs(a.green() - b.green()) < 48 &&
+           std::abs(a.blue() - b.blue()) < 48;
+}
+
+TEST_F(FirstMinutesTest, AKeptSelectionStaysReadableInTheLinesColourWithoutTheFocus) {
+    Create("");
+    Show();
+    auto* text = Find<QPlainTextEdit>("TextIn");
+    auto* input = Find<QPlainTextEdit>("TextSend");
+    ASSERT_TRUE(text != nullptr && input != nullptr);
+    Form->SetEnabled(TControl::TextIn, true);
+    Form->SetEnabled(TControl::InputLine, true);
+    struct Case {
+        const char* Name;
+        int Category;
+        TColor Colour; // blue, green, red from the high byte down
+    };
+    const Case cases[] = {
+        {"black Default", tcDefault, 0x000000},
+        {"red", tcServer, 0x0000FF},
+        {"green", tcOther, 0x009900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->AppendLine("<bob> the MMMMMMMM word", c.Category, TFontParam{16, c.Colour, fsBold},
+                         false, false);
+        input->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }, 10000));
+        // As the text menu leaves it: the word selected, the focus back in the input line.
+        const QTextBlock block = text->document()->lastBlock();
+        QTextCursor selection(block);
+        selection.setPosition(block.position() + int(block.text().indexOf("MMMMMMMM")));
+        selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 8);
+        text->setTextCursor(selection);
+        ASSERT_TRUE(input->hasFocus());
+
+        const QImage word = WordPixels(text, "MMMMMMMM");
+        ASSERT_FALSE(word.isNull());
+        const QColor colour = ToQColor(c.Colour);
+        const QColor background = ToQColor(0xEEFFEE);
+        int inColour = 0;
+        int inBackground = 0;
+        for (int y = 0; y < word.height(); ++y) {
+            for (int x = 0; x < word.width(); ++x) {
+                const QColor pixel = word.pixelColor(x, y);
+                inColour += Near(pixel, colour) ? 1 : 0;
+                inBackground += pixel == background ? 1 : 0;
+            }
+        }
+        // Strokes in the line's colour on the window's own background: hidden, yet readable.
+        EXPECT_GT(inColour, word.width()) << "pixels in the line's colour";
+        EXPECT_GT(inBackground, word.width() * word.height() / 4) << "pixels of the background";
+    }
+}
+
 } // namespace
 } // namespace ivok::test

@@ -75,6 +75,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     // 8. The input line was made by CreateControls, disabled until connected.
     // 9. Placement.
     const TRect32 place = PlaceOnScreen(core.MainParam.PositionIVOK, ScreenSize());
+    setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
     move(place.Left, place.Top);
     resize(std::max(place.Width, 1), std::max(place.Height, 1));
     // 10. Caption.

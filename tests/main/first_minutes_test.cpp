@@ -163,5 +163,54 @@ TEST_F(FirstMinutesTest, AKeptSelectionStaysReadableInTheLinesColourWithoutTheFo
     }
 }
 
+TEST_F(FirstMinutesTest, TheWindowStopsShrinkingWhereEverythingStaysUsable) {
+    Create("ShowStatus=yes\r\nLoginWin=yes\r\n");
+    Form->resize(60, 30);
+    EXPECT_EQ(Form->size(), QSize(kMinimumClientWidth, kMinimumClientHeight));
+
+    struct Case {
+        const char* Name;
+        bool Status;
+        bool List;
+        int Buttons; // 0: no button bar
+    };
+    const Case cases[] = {
+        {"bare", false, false, 0},
+        {"status bar", true, false, 0},
+        {"users list", false, true, 0},
+        {"everything", true, true, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLayoutInput in;
+        in.Client = QSize(kMinimumClientWidth, kMinimumClientHeight);
+        in.ShowStatus = c.Status;
+        in.ShowList = c.List;
+        in.ButtonBar = c.Buttons > 0;
+        in.ButtonsBuilt = true;
+        in.ButtonCount = c.Buttons;
+        const TLayout layout = ComputeLayout(in);
+        const QRect client(QPoint(0, 0), in.Client);
+        // A few lines of text beside the users list; the input line whole, under the text.
+        EXPECT_GE(layout.TextIn.height(), 60);
+        EXPECT_GE(layout.TextIn.width(), 200);
+        EXPECT_TRUE(client.contains(layout.Input));
+        EXPECT_GE(layout.Input.top(), layout.TextIn.bottom() - 2 * in.TextInFrame);
+        if (c.Status) {
+            // The whole state panel, under the input line.
+            EXPECT_GE(layout.Status.width(), 105);
+            EXPECT_GT(layout.Status.top(), layout.Input.bottom());
+        }
+        for (const QRect& button : layout.Buttons) {
+            EXPECT_TRUE(client.contains(button));
+            EXPECT_GT(button.top(), layout.Input.bottom());
+            EXPECT_GE(button.width(), 8); // room for a letter
+            if (c.Status) {
+                EXPECT_LT(button.bottom(), layout.Status.top());
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace ivok::test

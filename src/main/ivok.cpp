@@ -165,6 +165,12 @@ void TFormIVOK::CreateMenus() {
     QAction* open = PopupTextInCmd->addAction(QStringLiteral("Open URL"));
     open->setObjectName("PopupCmdOpenURL");
     connect(open, &QAction::triggered, this, [this] { PopupCmdOpenURLClick(); });
+
+    // A menu closed without a command must not hold back the text window: every closing sets
+    // the state back to none (a chosen command does so too, just after).
+    for (QMenu* menu : {PopupUser, PopupTextInCmd}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] { PointerMenuState = pmNone; });
+    }
 }
 
 void TFormIVOK::ConnectSocket() {

@@ -27,6 +27,12 @@ TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::textChanged, this, &TInputLine::KeepWithinLimit);
 }
 
+void TInputLine::TypeKey(QKeyEvent* event) {
+    if (isEnabled()) {
+        keyPressEvent(event);
+    }
+}
+
 void TInputLine::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     emit FocusGained();

@@ -112,6 +112,8 @@ void TFormIVOK::CreateControls() {
     TextIn = new ivok::TextIn(this);
     connect(TextIn, &ivok::TextIn::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
+    connect(TextIn, &ivok::TextIn::TypingKey, this,
+            [this](QKeyEvent* event) { TextSend->TypeKey(event); });
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });

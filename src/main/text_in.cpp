@@ -3,6 +3,7 @@
 #include "widget_text.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -60,6 +61,20 @@ void TextIn::SetBackground(TColor color) {
 void TextIn::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void TextIn::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers commands =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool printable =
+        commands == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+    if (enter || printable) {
+        emit TypingKey(event);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QColor TextIn::Background() const {

@@ -87,5 +87,35 @@ TEST_F(FirstMinutesSession, AMenuClosedWithEscapeLetsTheNextLineScrollIntoView) 
     EXPECT_EQ(SettledBytes(), "");
 }
 
+TEST_F(FirstMinutesSession, KeysTypedWhileAKeptSelectionHoldsTheFocusGoToTheInputLine) {
+    StartLoggedIn();
+    struct Case {
+        QString Typed;
+        std::string Sent;
+    };
+    const Case cases[] = {
+        {"first line", "first line\r\n"},
+        {QString::fromUtf8("\xc3\xa9tat 2"), "\xe9tat 2\r\n"},
+        {"Hello, World!", "Hello, World!\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        ServerLines("<Cid> read this twice, then\r\n", "<Cid> read this twice, then");
+        SelectInLastLine("twice");
+        ServerLines("<Cid> and more\r\n", "<Cid> and more");
+        ASSERT_TRUE(Text()->hasFocus());
+
+        TypeKeys(c.Typed); // to the focused widget: the text window
+        EXPECT_EQ(InputLine()->toPlainText(), c.Typed);
+        EXPECT_TRUE(Text()->hasFocus());
+        EXPECT_EQ(Text()->textCursor().selectedText(), "twice");
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(Server.WaitForReceived(c.Sent));
+        EXPECT_EQ(SettledBytes(), c.Sent);
+        EXPECT_EQ(InputLine()->toPlainText(), "");
+        Server.Received.clear();
+    }
+}
+
 } // namespace
 } // namespace ivok::test

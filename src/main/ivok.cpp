@@ -216,7 +216,11 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
         FormAway->PlaceFrom(Core().MainParam.PositionAway);
         FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
-        connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] { activateWindow(); });
+        connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
+            // Escape may have minimised it (no notification area): bring it back from there.
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
     }
 }
 

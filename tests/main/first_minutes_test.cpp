@@ -212,5 +212,23 @@ TEST_F(FirstMinutesTest, TheWindowStopsShrinkingWhereEverythingStaysUsable) {
     }
 }
 
+TEST_F(FirstMinutesTest, F3InTheAwayWindowBringsTheMainWindowBack) {
+    Create("AwayWin=yes\r\n");
+    Show();
+    for (bool minimised : {true, false}) {
+        SCOPED_TRACE(minimised ? "main window minimised" : "main window normal");
+        Away->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Away.get()));
+        if (minimised) {
+            Form->showMinimized();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Form->isMinimized(); }, 10000));
+        }
+        QTest::keyClick(Away.get(), Qt::Key_F3);
+        EXPECT_FALSE(Away->isVisible());
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_FALSE(Form->windowState() & Qt::WindowMinimized);
+    }
+}
+
 } // namespace
 } // namespace ivok::test

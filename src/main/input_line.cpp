@@ -7,6 +7,7 @@ namespace ivok {
 
 TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("TextSend");
+    setAccessibleName(QStringLiteral("Message to send"));
     setFixedHeight(kHeight);
     QFont font(QStringLiteral("Courier New"));
     if (!QFontDatabase::hasFamily(font.family())) {

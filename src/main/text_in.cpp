@@ -15,6 +15,7 @@ namespace ivok {
 
 TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("TextIn");
+    setAccessibleName(QStringLiteral("Messages"));
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus); // no tab stop

@@ -32,6 +32,25 @@ TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColo
     return look;
 }
 
+QVariant TUserRowItem::data(int role) const {
+    if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
+        return QListWidgetItem::data(role);
+    }
+    const QString row = text();
+    const qsizetype n = row.size();
+    if (role == Qt::AccessibleTextRole) {
+        return row.left(std::max<qsizetype>(0, n - 2));
+    }
+    QStringList states;
+    if (n >= 2 && row.at(n - 2) == QLatin1Char('1')) {
+        states << QStringLiteral("away");
+    }
+    if (n >= 1 && row.at(n - 1) != QLatin1Char('1')) {
+        states << QStringLiteral("in another channel");
+    }
+    return states.join(QStringLiteral(", "));
+}
+
 TListBoxMC::TListBoxMC(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBoxMC");
     setItemDelegate(new TUserRowDelegate(this));
@@ -53,7 +72,7 @@ void TListBoxMC::AddRow(const QString& rowText) {
             hi = mid;
         }
     }
-    insertItem(lo, rowText);
+    insertItem(lo, new TUserRowItem(rowText));
 }
 
 void TListBoxMC::SetRows(QStringList rows) {
@@ -62,7 +81,9 @@ void TListBoxMC::SetRows(QStringList rows) {
     });
     setUpdatesEnabled(false);
     clear();
-    addItems(rows);
+    for (const QString& row : rows) {
+        addItem(new TUserRowItem(row));
+    }
     setUpdatesEnabled(true);
 }
 

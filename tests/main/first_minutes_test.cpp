@@ -230,5 +230,50 @@ TEST_F(FirstMinutesTest, F3InTheAwayWindowBringsTheMainWindowBack) {
     }
 }
 
+TEST_F(FirstMinutesTest, AssistiveSoftwareReadsNamesNotDigits) {
+    Create("LoginWin=yes\r\nShowStatus=yes\r\n");
+    struct Control {
+        const char* ObjectName;
+        QString Name;
+    };
+    const Control controls[] = {
+        {"TextIn", "Messages"},
+        {"TextSend", "Message to send"},
+        {"Panel0", "State :"},
+        {"Panel2", "Session :"},
+    };
+    for (const Control& c : controls) {
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(c.ObjectName));
+        ASSERT_NE(control, nullptr) << c.ObjectName;
+        EXPECT_EQ(control->text(QAccessible::Name), c.Name) << c.ObjectName;
+    }
+
+    auto* list = Find<TListBoxMC>("ListBoxMC");
+    ASSERT_NE(list, nullptr);
+    list->SetRows({"bob01", "Anna10", "ann11", "cid00"});
+    list->AddRow("dan01");
+    struct Row {
+        QString Name;
+        QString Description;
+    };
+    const Row rows[] = {
+        {"ann", "away"}, {"Anna", "away, in another channel"},
+        {"bob", ""},     {"cid", "in another channel"},
+        {"dan", ""},
+    };
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(view, nullptr);
+    QAccessibleTableInterface* table = view->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), int(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        QAccessibleInterface* cell = table->cellAt(i, 0);
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_EQ(cell->text(QAccessible::Name), rows[i].Name) << i;
+        EXPECT_EQ(cell->text(QAccessible::Description), rows[i].Description) << i;
+    }
+}
+
 } // namespace
 } // namespace ivok::test

@@ -79,11 +79,25 @@ void TListBoxMC::SetRows(QStringList rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+    // Only the rows that changed are removed or added: a roster change touches one or two rows,
+    // and every item added on its own costs the view an insertion.
     setUpdatesEnabled(false);
-    clear();
-    for (const QString& row : rows) {
-        addItem(new TUserRowItem(row));
+    int at = 0;
+    qsizetype next = 0;
+    while (at < count() || next < rows.size()) {
+        if (next == rows.size() || (at < count() && QString::compare(item(at)->text(), rows[next],
+                                                                     Qt::CaseInsensitive) <= 0)) {
+            if (next < rows.size() && item(at)->text() == rows[next]) {
+                ++next; // kept
+                ++at;
+            } else {
+                delete takeItem(at);
+            }
+        } else {
+            insertItem(at++, new TUserRowItem(rows[next++]));
+        }
     }
+    clearSelection();
     setUpdatesEnabled(true);
 }
 

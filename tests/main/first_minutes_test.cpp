@@ -275,5 +275,35 @@ TEST_F(FirstMinutesTest, AssistiveSoftwareReadsNamesNotDigits) {
     }
 }
 
+// The list is refilled by changing only the rows that differ; it must end with exactly the new
+// rows, sorted, each still read by its login.
+TEST(UsersListRefill, EveryRefillLeavesExactlyTheNewRowsInOrder) {
+    TListBoxMC list;
+    struct Step {
+        const char* Name;
+        QStringList Rows;
+        QStringList Shown;
+    };
+    const Step steps[] = {
+        {"first fill", {"bob01", "ann01"}, {"ann01", "bob01"}},
+        {"an arrival", {"bob01", "carl00", "ann01"}, {"ann01", "bob01", "carl00"}},
+        {"a departure", {"carl00", "bob01"}, {"bob01", "carl00"}},
+        {"bob goes away", {"carl00", "bob11"}, {"bob11", "carl00"}},
+        {"same login in another case", {"Bob11", "bob11", "carl00"}, {"Bob11", "bob11", "carl00"}},
+        {"one of them leaves", {"bob11", "carl00"}, {"bob11", "carl00"}},
+        {"all new", {"Zed00", "amy01"}, {"amy01", "Zed00"}},
+        {"nobody", {}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        list.SetRows(step.Rows);
+        EXPECT_EQ(list.Rows(), step.Shown);
+        for (int i = 0; i < list.count(); ++i) {
+            EXPECT_EQ(list.item(i)->data(Qt::AccessibleTextRole).toString(),
+                      step.Shown[i].left(step.Shown[i].size() - 2));
+        }
+    }
+}
+
 } // namespace
 } // namespace ivok::test

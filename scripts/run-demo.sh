@@ -51,8 +51,9 @@ write_accounts() {
         > "$demo_dir/qel-sim.accounts")
 }
 
-# The client's settings: one "Demo" session for the demo account, written when missing. The
-# client accepts the clear-text password and stores it protected at its next save.
+# The client's settings: one "Demo" session for the demo account and its full "Default" style,
+# written when missing. The client accepts the clear-text password and stores it protected at
+# its next save.
 write_client_settings() {
     local file="$demo_dir/SETTINGS.OCF"
     if [ -f "$file" ]; then
@@ -71,6 +72,19 @@ Port=$port
 Login=$login
 Password=$password
 Style=S_Default
+
+[S_Default]
+Font=Terminal
+Background=0xEEFFEE,0xC0C0C0
+Default=0x0,8,n
+Echo=0x880000,8,n
+Server=0xFF0000,8,n
+Me=0x0000FF,8,n
+Emote=0xBB5500,8,n
+Other=0x009900,8,n
+AboutMe=0x0000FF,8,n
+MyTalk=0x009900,8,n
+Buttons=no
 EOF
     )
 }
@@ -164,4 +178,7 @@ main() {
     fi
 }
 
-main "$@"
+# Sourced (by the tests of the settings it writes), it only defines its functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    main "$@"
+fi

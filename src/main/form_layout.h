@@ -10,6 +10,11 @@
 
 namespace ivok {
 
+// The smallest client size the main window takes: the text window keeps a few lines, the input
+// line, the button bar and the status bar keep their heights and the state panel its width.
+inline constexpr int kMinimumClientWidth = 320;
+inline constexpr int kMinimumClientHeight = 160;
+
 struct TLayoutInput {
     QSize Client;              // the main window's client size
     int InputHeight = 21;      // the input line

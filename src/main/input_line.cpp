@@ -7,6 +7,7 @@ namespace ivok {
 
 TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("TextSend");
+    setAccessibleName(QStringLiteral("Message to send"));
     setFixedHeight(kHeight);
     QFont font(QStringLiteral("Courier New"));
     if (!QFontDatabase::hasFamily(font.family())) {
@@ -25,6 +26,12 @@ TInputLine::TInputLine(QWidget* parent) : QPlainTextEdit(parent) {
     document()->setDocumentMargin(1);
     setEnabled(false);
     connect(this, &QPlainTextEdit::textChanged, this, &TInputLine::KeepWithinLimit);
+}
+
+void TInputLine::TypeKey(QKeyEvent* event) {
+    if (isEnabled()) {
+        keyPressEvent(event);
+    }
 }
 
 void TInputLine::focusInEvent(QFocusEvent* event) {

@@ -15,6 +15,9 @@ public:
 
     explicit TInputLine(QWidget* parent = nullptr);
 
+    // Types a key pressed elsewhere in the window into this line, without taking the focus.
+    void TypeKey(QKeyEvent* event);
+
 signals:
     void FocusGained();
 

@@ -75,6 +75,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     // 8. The input line was made by CreateControls, disabled until connected.
     // 9. Placement.
     const TRect32 place = PlaceOnScreen(core.MainParam.PositionIVOK, ScreenSize());
+    setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
     move(place.Left, place.Top);
     resize(std::max(place.Width, 1), std::max(place.Height, 1));
     // 10. Caption.
@@ -111,6 +112,8 @@ void TFormIVOK::CreateControls() {
     TextIn = new ivok::TextIn(this);
     connect(TextIn, &ivok::TextIn::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
+    connect(TextIn, &ivok::TextIn::TypingKey, this,
+            [this](QKeyEvent* event) { TextSend->TypeKey(event); });
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });
@@ -164,6 +167,12 @@ void TFormIVOK::CreateMenus() {
     QAction* open = PopupTextInCmd->addAction(QStringLiteral("Open URL"));
     open->setObjectName("PopupCmdOpenURL");
     connect(open, &QAction::triggered, this, [this] { PopupCmdOpenURLClick(); });
+
+    // A menu closed without a command must not hold back the text window: every closing sets
+    // the state back to none (a chosen command does so too, just after).
+    for (QMenu* menu : {PopupUser, PopupTextInCmd}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] { PointerMenuState = pmNone; });
+    }
 }
 
 void TFormIVOK::ConnectSocket() {
@@ -207,7 +216,11 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
         FormAway->PlaceFrom(Core().MainParam.PositionAway);
         FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
-        connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] { activateWindow(); });
+        connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
+            // Escape may have minimised it (no notification area): bring it back from there.
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
     }
 }
 

@@ -145,6 +145,7 @@ bool TFormIVOK::IsMainWindowVisible() const {
 }
 
 void TFormIVOK::BringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -1,7 +1,9 @@
 #include "status_bar.h"
 
-#include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace ivok {
 
@@ -21,22 +23,60 @@ constexpr std::array<PanelDesign, TStatusBar::kPanelCount> kDesign = {{
     {"", Qt::AlignLeft | Qt::AlignVCenter},
 }};
 
+// The largest font, from 11 pixels down, in which every state text fits the state panel.
+QFont PanelFont(QFont font, int room) {
+    constexpr int kLargest = 11;
+    constexpr int kSmallest = 7;
+    for (int pixels = kLargest; pixels >= kSmallest; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const char* text : TStatusBar::kStateTexts) {
+            fits = fits && metrics.horizontalAdvance(QString::fromLatin1(text)) <= room;
+        }
+        if (fits) {
+            break;
+        }
+    }
+    return font;
+}
+
 } // namespace
+
+void TStatusPanel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect();
+    painter.setClipRect(room);
+    Qt::Alignment align = alignment();
+    if (fontMetrics().horizontalAdvance(text()) > room.width()) {
+        align = Qt::AlignLeft | Qt::AlignVCenter;
+    }
+    style()->drawItemText(&painter, room, int(align), palette(), isEnabled(), text(),
+                          foregroundRole());
+}
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar");
     setSizeGripEnabled(false);
     setFixedHeight(kHeight);
     setContentsMargins(0, 0, 0, 0);
+    // Placed by hand, not by the bar's layout, which squeezes fixed panels over each other
+    // when the window is narrower than their sum.
+    int left = 0;
     for (int i = 0; i < kPanelCount; ++i) {
-        auto* label =
-            new QLabel(QString::fromLatin1(kDesign[static_cast<std::size_t>(i)].Text), this);
+        const auto at = static_cast<std::size_t>(i);
+        auto* label = new TStatusPanel(QString::fromLatin1(kDesign[at].Text), this);
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
-        label->setAlignment(kDesign[static_cast<std::size_t>(i)].Alignment);
-        label->setFixedWidth(kWidths[static_cast<std::size_t>(i)]);
+        label->setAlignment(kDesign[at].Alignment);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        addWidget(label);
-        Panels[static_cast<std::size_t>(i)] = label;
+        label->setGeometry(left, 0, kWidths[at], kHeight);
+        left += kWidths[at];
+        Panels[at] = label;
+    }
+    const QFont font = PanelFont(Panels[0]->font(), Panels[0]->contentsRect().width());
+    for (TStatusPanel* panel : Panels) {
+        panel->setFont(font);
     }
 }
 

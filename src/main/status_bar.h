@@ -1,12 +1,24 @@
 // The main window's status bar: six fixed panels (state, server, session, lock, clock, spare).
+// Each panel keeps its own width and place whatever the bar's width: a narrow window cuts the
+// panels at its right edge, and a text too long for its panel is cut at the panel's right edge.
 #pragma once
 
+#include <QLabel>
 #include <QStatusBar>
 #include <array>
 
-class QLabel;
-
 namespace ivok {
+
+// One panel: its text centred (or as aligned) when it fits, else from the left and cut at the
+// panel's own right edge, never drawn over its neighbour.
+class TStatusPanel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class TStatusBar : public QStatusBar {
     Q_OBJECT
@@ -14,6 +26,9 @@ public:
     static constexpr int kPanelCount = 6;
     static constexpr int kHeight = 19;
     static constexpr std::array<int, kPanelCount> kWidths = {105, 230, 180, 48, 58, 50};
+    // The longest texts the state panel shows; the panels' font is chosen so they fit.
+    static constexpr std::array<const char*, 3> kStateTexts = {
+        "State : Connection", "State : Connected", "State : Disconnect"};
 
     explicit TStatusBar(QWidget* parent = nullptr);
 
@@ -29,7 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    std::array<QLabel*, kPanelCount> Panels{};
+    std::array<TStatusPanel*, kPanelCount> Panels{};
 };
 
 // The clock panel's text for a time of day: "%d:%02d:%02d", the hour not padded.

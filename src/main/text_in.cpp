@@ -3,6 +3,7 @@
 #include "widget_text.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -14,6 +15,7 @@ namespace ivok {
 
 TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("TextIn");
+    setAccessibleName(QStringLiteral("Messages"));
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus); // no tab stop
@@ -50,14 +52,30 @@ void TextIn::SetBackground(TColor color) {
         p.setColor(group, QPalette::Base, c);
         p.setColor(group, QPalette::Window, c);
     }
-    // Selection hidden while the window has no focus.
+    // Selection hidden while the window has no focus; its text keeps the line's own colour
+    // (no brush), so a kept selection stays readable.
     p.setColor(QPalette::Inactive, QPalette::Highlight, c);
+    p.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
     setPalette(p);
 }
 
 void TextIn::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void TextIn::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers commands =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool printable =
+        commands == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+    if (enter || printable) {
+        emit TypingKey(event);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QColor TextIn::Background() const {

@@ -66,9 +66,13 @@ signals:
     // A mouse button was released over the window, after the selection was made (`pos` in
     // this window's coordinates).
     void MouseUp(Qt::MouseButton button, QPoint pos);
+    // A printable key or Enter pressed here: it is meant for the input line (a kept selection
+    // holds the focus here, but the user is typing).
+    void TypingKey(QKeyEvent* event);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void InsertWithFormat(const QString& text, const QTextCharFormat& format);

@@ -32,6 +32,25 @@ TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColo
     return look;
 }
 
+QVariant TUserRowItem::data(int role) const {
+    if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
+        return QListWidgetItem::data(role);
+    }
+    const QString row = text();
+    const qsizetype n = row.size();
+    if (role == Qt::AccessibleTextRole) {
+        return row.left(std::max<qsizetype>(0, n - 2));
+    }
+    QStringList states;
+    if (n >= 2 && row.at(n - 2) == QLatin1Char('1')) {
+        states << QStringLiteral("away");
+    }
+    if (n >= 1 && row.at(n - 1) != QLatin1Char('1')) {
+        states << QStringLiteral("in another channel");
+    }
+    return states.join(QStringLiteral(", "));
+}
+
 TListBoxMC::TListBoxMC(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBoxMC");
     setItemDelegate(new TUserRowDelegate(this));
@@ -53,16 +72,32 @@ void TListBoxMC::AddRow(const QString& rowText) {
             hi = mid;
         }
     }
-    insertItem(lo, rowText);
+    insertItem(lo, new TUserRowItem(rowText));
 }
 
 void TListBoxMC::SetRows(QStringList rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+    // Only the rows that changed are removed or added: a roster change touches one or two rows,
+    // and every item added on its own costs the view an insertion.
     setUpdatesEnabled(false);
-    clear();
-    addItems(rows);
+    int at = 0;
+    qsizetype next = 0;
+    while (at < count() || next < rows.size()) {
+        if (next == rows.size() || (at < count() && QString::compare(item(at)->text(), rows[next],
+                                                                     Qt::CaseInsensitive) <= 0)) {
+            if (next < rows.size() && item(at)->text() == rows[next]) {
+                ++next; // kept
+                ++at;
+            } else {
+                delete takeItem(at);
+            }
+        } else {
+            insertItem(at++, new TUserRowItem(rows[next++]));
+        }
+    }
+    clearSelection();
     setUpdatesEnabled(true);
 }
 

@@ -28,6 +28,14 @@ struct TRowLook {
 };
 TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor);
 
+// One row of the list. Assistive software reads the login alone as its name, and "away" and
+// "in another channel" (when they apply) as its description, rather than the digits.
+class TUserRowItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    QVariant data(int role) const override;
+};
+
 class TListBoxMC : public QListWidget {
     Q_OBJECT
 public:

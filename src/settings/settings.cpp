@@ -152,6 +152,7 @@ void TSettings::ReadStyleParam(TStyleParam& p, const std::string& section) const
     IniFile& f = File_();
     p.Font = f.ReadString(section, "Font", "Terminal");
     p.Count = 0;
+    p.AwayColor = 0xC0C0C0; // light grey when the file stores none: black hides the text
     forms::ParseBackground(f.ReadString(section, "Background", "0xEEFFEE"), p.Background,
                            p.AwayColor);
     for (int i = 0; i < kLookCount; ++i)

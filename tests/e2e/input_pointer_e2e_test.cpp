@@ -68,8 +68,8 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         QTest::mouseClick(Form->TextIn->viewport(), Qt::RightButton, Qt::NoModifier, at);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
         EXPECT_EQ(Menus.Opened, std::vector<QString>{c.Menu});
-        // Closing the menu without a command keeps the state.
-        EXPECT_EQ(Form->PointerMenuState, c.State);
+        // Closing the menu without a command sets the state back to none.
+        EXPECT_EQ(Form->PointerMenuState, pmNone) << "opened with " << c.State;
         EXPECT_EQ(Form->TextIn->textCursor().hasSelection(), c.SelectionKept);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.

@@ -325,6 +325,7 @@ TEST_F(SessionTest, CommandButtonsShareTheWidthAndSendTheirCommandUnexpanded) {
     EXPECT_FALSE(Form->SpeedButtons[0]->isEnabled()); // until the welcome line
     EXPECT_EQ(Form->SpeedButtons[1]->text(), "Raw");
     EXPECT_EQ(Form->SpeedButtons[1]->toolTip(), "say a\\nb");
+    Form->setMinimumSize(0, 0); // the rule itself, below the window's smallest size
     Form->resize(100, 200);
     Form->FormResize();
     const int top = Form->TextIn->height() + 21 + 3;

@@ -183,6 +183,21 @@ TEST_F(OptionsTest, EveryControlHasANameAPersonWouldRead) {
         EXPECT_EQ(AccessibleName(Find<QWidget>(object)).trimmed(), QLatin1String(name)) << object;
 }
 
+TEST_F(OptionsTest, ThePromptOfTheSessionsPageIsNamedByItsCaption) {
+    Start();
+    Form->FormShow();
+    Answers.push_back([this](QDialog&) {
+        EXPECT_EQ(AccessibleName(Name.Name), QStringLiteral("Session name :"));
+        return int(mrCancel);
+    });
+    Form->Connections->ConNew->click();
+    Answers.push_back([this](QDialog&) {
+        EXPECT_EQ(AccessibleName(Name.Name), QStringLiteral("New name :"));
+        return int(mrCancel);
+    });
+    Form->Connections->ConRen->click();
+}
+
 // The controls of `page` that take the focus, in the order the tab key reaches them.
 std::vector<std::string> TabOrder(QWidget* page, QWidget* first) {
     std::vector<std::string> order;

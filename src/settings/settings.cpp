@@ -58,6 +58,17 @@ const std::string& TSettings::Path() const {
     return File_().Path();
 }
 
+std::vector<TFileProblem> TSettings::CheckFiles() const {
+    std::vector<TFileProblem> problems;
+    if (const std::string& reason = File_().ReadRefusal(); !reason.empty())
+        problems.push_back({false, "Unable to read the settings file " + Path() + " (" + reason +
+                                       ").\nIVOK starts with the default settings and writes "
+                                       "nothing to this file until it ends."});
+    for (TFileProblem& problem : Vault->CheckKeyFile())
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
 void TSettings::ReadMainParam(TMainParam& p) const {
     IniFile& f = File_();
     forms::ParseRect(f.ReadString(kMain, "PositionIVOK", "50,50,650,257"), p.PositionIVOK);
@@ -137,6 +148,8 @@ void TSettings::WriteConfigParam(const std::string& section, TConfigParam p) con
     f.WriteString(section, "Port", p.Port);
     f.WriteString(section, "Login", p.Login);
     f.WriteString(section, "Password", Vault->Protect(p.Password));
+    // Copies the reader never sees would bring an old clear-text password back after an erase.
+    f.RemoveHiddenCopies(section, "Password");
     f.WriteString(section, "Style", TrimRight(p.Style));
     f.WriteString(section, "BootCmd", TrimRight(p.BootCmd));
     batch.UpdateFile();

@@ -146,6 +146,9 @@ void IniFile::Refresh() {
     // A refused file is never read again: the handle lives on what it holds in memory.
     if (!Refusal.empty())
         return;
+    if (BatchDepth > 0 && BatchLooked && Valid)
+        return;
+    BatchLooked = BatchDepth > 0;
     Stamp now = StatFile(FilePath);
     if (now.Error != 0) {
         Refusal = std::strerror(now.Error);

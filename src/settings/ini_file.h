@@ -39,8 +39,12 @@ public:
     void UpdateFile();
 
     // Inside a batch, changes wait in memory for UpdateFile, so an operation of many keys
-    // replaces the file once instead of once per key.
-    void BeginBatch() { ++BatchDepth; }
+    // replaces the file once instead of once per key; and the file is looked at once, at the
+    // batch's first access, since no other handle runs in the middle of one store operation.
+    void BeginBatch() {
+        if (BatchDepth++ == 0)
+            BatchLooked = false;
+    }
     void EndBatch() { --BatchDepth; }
 
     // The line a value is written as, quotes added where the reader would otherwise strip
@@ -89,10 +93,11 @@ private:
     bool ByteOrderMark = false; // the file starts with a UTF-8 mark, kept when it is written
     std::string Refusal;        // not empty: the file could not be read, nothing is written
     int BatchDepth = 0;
+    bool BatchLooked = false; // the file was looked at since the batch began
 };
 
-// One store operation: the file is written once, when the operation ends. An operation that
-// stops on an error still writes what it changed before the error.
+// One store operation: the file is looked at once and written once, when the operation ends. An
+// operation that stops on an error still writes what it changed before the error.
 class IniBatch {
 public:
     explicit IniBatch(IniFile& file) : File(file) { File.BeginBatch(); }

@@ -71,6 +71,7 @@ std::vector<TFileProblem> TSettings::CheckFiles() const {
 
 void TSettings::ReadMainParam(TMainParam& p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     forms::ParseRect(f.ReadString(kMain, "PositionIVOK", "50,50,650,257"), p.PositionIVOK);
     forms::ParseRect(f.ReadString(kMain, "PositionAway", "50,308,838,77"), p.PositionAway);
     p.Autorun = forms::ParseFlag(f.ReadString(kMain, "Autorun", "yes"));
@@ -132,6 +133,7 @@ void TSettings::WritePositions(const TRect32& main, const TRect32& away) const {
 
 void TSettings::ReadConfigParam(TConfigParam& p, const std::string& section) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     p.Section = section;
     p.Server = f.ReadString(section, "Server", kDefaultServer);
     p.Port = f.ReadString(section, "Port", "4000");
@@ -163,6 +165,7 @@ void TSettings::EraseConfigParam(const std::string& section) const {
 
 void TSettings::ReadStyleParam(TStyleParam& p, const std::string& section) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     p.Font = f.ReadString(section, "Font", "Terminal");
     p.Count = 0;
     forms::ParseBackground(f.ReadString(section, "Background", "0xEEFFEE"), p.Background,

@@ -101,10 +101,13 @@ PasswordVault::KeyState PasswordVault::LoadKey(std::string& key, std::string& re
         return KeyState::Damaged;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = st.st_mode == 0       ? std::strerror(errno)
-                 : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
-                                       : "Not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return KeyState::Damaged;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
         ::close(fd);
         return KeyState::Damaged;
     }

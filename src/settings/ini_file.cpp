@@ -138,6 +138,10 @@ const std::string& IniFile::ReadRefusal() {
     return Refusal;
 }
 
+void IniFile::RemoveLeftoverCopies() const {
+    RemoveLeftovers(FilePath, kTempMarker);
+}
+
 void IniFile::Refresh() {
     if (Refusal.empty()) {
         if (const auto known = RefusedPaths().find(FilePath); known != RefusedPaths().end())
@@ -476,7 +480,7 @@ void IniFile::Save() {
         throw SettingsWriteError(FilePath);
     }
     SyncFolderOf(FilePath);
-    RemoveLeftovers(FilePath, kTempMarker);
+    RemoveLeftoverCopies();
 }
 
 } // namespace ivok

@@ -22,6 +22,9 @@ public:
     // Why the file cannot be read ("Permission denied", "Is a directory"), or empty. Once a
     // handle has met such a file, it writes nothing to that path again in this run.
     const std::string& ReadRefusal();
+    // Removes the copies that writes killed before their rename left beside the file. Every
+    // successful write also does it.
+    void RemoveLeftoverCopies() const;
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue);

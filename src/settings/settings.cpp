@@ -64,6 +64,8 @@ std::vector<TFileProblem> TSettings::CheckFiles() const {
         problems.push_back({false, "Unable to read the settings file " + Path() + " (" + reason +
                                        ").\nIVOK starts with the default settings and writes "
                                        "nothing to this file until it ends."});
+    else
+        File_().RemoveLeftoverCopies(); // a run that changes nothing never writes
     for (TFileProblem& problem : Vault->CheckKeyFile())
         problems.push_back(std::move(problem));
     return problems;

@@ -223,6 +223,14 @@ TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     }
 }
 
+TEST_F(MainParamTest, LeftoverCopiesAreRemovedAtStart) {
+    WriteFile("[Main]\nAutorun=no\n");
+    Tmp.Write("SETTINGS.OCF.saving-Ab12Cd", "[Main]\nAutorun=yes\n");
+    EXPECT_EQ(Store.CheckFiles(), std::vector<TFileProblem>{});
+    EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Ab12Cd")));
+    EXPECT_EQ(Content(), "[Main]\nAutorun=no\n");
+}
+
 TEST_F(MainParamTest, RefusedWriteStopsAtTheFirstKey) {
     TSettings lost;
     lost.OpenSettings(Tmp.File("no/such/dir"));

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -71,6 +72,34 @@ void BM_WriteButtonStyles32(benchmark::State& state) {
         store.WriteButtonStyles("S_a", style);
 }
 BENCHMARK(BM_WriteButtonStyles32)->Unit(benchmark::kMillisecond);
+
+// Loading a large hand-kept file (500 sessions, about 100 KB) when a handle first reads it,
+// with LF, CR LF or CR-only line ends.
+void BM_LoadLargeFile(benchmark::State& state) {
+    Folder dir;
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    const std::string eol = ends[state.range(0)];
+    std::string text = "[Main]" + eol + "AllConfigurations=C_0" + eol;
+    for (int i = 0; i < 500; ++i) {
+        const std::string n = std::to_string(i);
+        text += "[C_" + n + "]" + eol + "Server=host" + n + ".example" + eol + "Port=4000" + eol +
+                "Login=user" + n + eol + "Password=ivok-sb1:" + std::string(60, 'A') + eol +
+                "Style=S_Default" + eol + "BootCmd=join room" + n + "\\nsay hi $LOGIN" + eol;
+    }
+    std::FILE* out = std::fopen((dir.Path + "/SETTINGS.OCF").c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    for (auto _ : state) {
+        ivok::TSettings store;
+        store.OpenSettings(dir.Path);
+        ivok::TConfigParam c;
+        store.ReadConfigParam(c, "C_499");
+        benchmark::DoNotOptimize(c);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadLargeFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

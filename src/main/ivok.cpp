@@ -47,8 +47,13 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     KeyPreview->OnWheel = [this](const QWheelEvent& event) {
         FormMouseWheel(event.angleDelta().y());
     };
-    // 2. The program directory and the settings file.
+    // 2. The program directory and the settings file. A settings or key file that cannot be
+    // used is told now, before anything is read from it.
     SettingsFile.OpenSettings(ProgramDir);
+    for (const TFileProblem& problem : SettingsFile.CheckFiles()) {
+        ShowMessageBox(this, {problem.Warning ? "IVOK Warning :" : "IVOK Error :", problem.Text,
+                              problem.Warning ? TMsgIcon::Warning : TMsgIcon::Error});
+    }
     Store = std::make_unique<TSettingsStore>(SettingsFile);
     ClientSocket = new TClientSocket(this);
     CoreState = std::make_unique<ClientCore>(*this, *ClientSocket, *Store, ProgramDir);

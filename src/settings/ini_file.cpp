@@ -2,21 +2,33 @@
 
 #include "cp1252.h"
 #include "settings_error.h"
+#include "temp_files.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <map>
 
 namespace ivok {
 
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The temporary copy a write makes beside the file: "SETTINGS.OCF.saving-XXXXXX".
+constexpr std::string_view kTempMarker = ".saving-";
+
+// Paths found unreadable in this run, with the reason: every handle on such a path, also one
+// opened later, leaves the file alone.
+std::map<std::string, std::string>& RefusedPaths() {
+    static std::map<std::string, std::string> paths;
+    return paths;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -57,7 +69,8 @@ void CheckName(std::string_view name, const char* what) {
             throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                     " name \"" + std::string(trimmed) +
                                     "\": it contains ']', '=' or a line break");
-    if (trimmed.front() == '[' || trimmed.front() == ';')
+    // A line that starts with one of these is a section header or a comment.
+    if (trimmed.front() == '[' || trimmed.front() == ';' || trimmed.front() == '#')
         throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                 " name \"" + std::string(trimmed) + "\": it starts with '" +
                                 trimmed.front() + "'");
@@ -70,8 +83,11 @@ IniFile::IniFile(std::string path) : FilePath(std::move(path)) {}
 IniFile::Stamp IniFile::StatFile(const std::string& path) {
     struct stat st {};
     Stamp s;
-    if (::stat(path.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            s.Error = errno;
         return s;
+    }
     s.Exists = true;
     s.Device = st.st_dev;
     s.Inode = st.st_ino;
@@ -89,23 +105,26 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
     const std::string_view t = Trim(line.Text);
     if (t.empty() || t.front() == ';' || t.front() == '#')
         return line;
-    if (t.front() == '[') {
-        const std::size_t close = t.find(']');
-        if (close != npos) {
+    // NUL bytes in front of a header still leave a header.
+    const std::size_t open = t.find_first_not_of(std::string_view(" \t\0", 3));
+    if (open != npos && t[open] == '[') {
+        // The name runs to the last "]" of the line: "[C_a]b]" is the section "C_a]b".
+        const std::size_t close = t.rfind(']');
+        if (close != npos && close > open) {
             line.Type = Kind::Section;
-            line.Name = std::string(Trim(t.substr(1, close - 1)));
+            line.Name = std::string(Trim(t.substr(open + 1, close - open - 1)));
         }
         return line;
     }
+    // A line without "=" is a key with an empty value.
     const std::size_t eq = t.find('=');
-    if (eq == npos)
-        return line;
     const std::string_view key = Trim(t.substr(0, eq));
     if (key.empty())
         return line;
     line.Type = Kind::Key;
     line.Name = std::string(key);
-    line.Value = std::string(Trim(t.substr(eq + 1)));
+    if (eq != npos)
+        line.Value = std::string(Trim(t.substr(eq + 1)));
     return line;
 }
 
@@ -114,38 +133,113 @@ IniFile::Line IniFile::MakeLine(std::string text, std::string eol) {
     return ParseLine(std::move(raw), std::move(eol));
 }
 
+const std::string& IniFile::ReadRefusal() {
+    Refresh();
+    return Refusal;
+}
+
+void IniFile::RemoveLeftoverCopies() const {
+    RemoveLeftovers(FilePath, kTempMarker);
+}
+
 void IniFile::Refresh() {
-    const Stamp now = StatFile(FilePath);
+    if (Refusal.empty()) {
+        if (const auto known = RefusedPaths().find(FilePath); known != RefusedPaths().end())
+            Refusal = known->second;
+    }
+    // A refused file is never read again: the handle lives on what it holds in memory.
+    if (!Refusal.empty())
+        return;
+    if (BatchDepth > 0 && BatchLooked && Valid)
+        return;
+    BatchLooked = BatchDepth > 0;
+    Stamp now = StatFile(FilePath);
+    if (now.Error != 0) {
+        Refusal = std::strerror(now.Error);
+        RefusedPaths()[FilePath] = Refusal;
+        return;
+    }
     if (Valid && now == Loaded)
         return;
+    std::string data;
+    if (now.Exists && !Load(data)) {
+        if (!Refusal.empty())
+            return;
+        now = Stamp{}; // gone between the two looks: a missing file
+    }
     Lines.clear();
     Dirty = false;
     Loaded = now;
     Valid = true;
-    if (!now.Exists)
-        return;
-    std::ifstream in(FilePath, std::ios::binary);
-    if (!in) {
-        // Unreadable: the defaults apply; try again next time.
-        Valid = false;
-        return;
+    Split(data);
+}
+
+bool IniFile::Load(std::string& data) {
+    const auto refuse = [this](std::string reason) {
+        Refusal = std::move(reason);
+        RefusedPaths()[FilePath] = Refusal;
+        return false;
+    };
+    // Non-blocking, so that a named pipe in the file's place cannot hang the program.
+    const int fd = ::open(FilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? false : refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(std::strerror(error));
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string data = all.str();
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+    }
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size())
+            data.resize(got + 4096 + got / 2);
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refuse(std::strerror(error));
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return true;
+}
+
+void IniFile::Split(const std::string& data) {
     std::size_t start = 0;
+    ByteOrderMark = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    if (ByteOrderMark)
+        start = kByteOrderMark.size();
+    // A line ends at LF, CR LF or a CR alone, as the old reader had it. The next LF and the next
+    // CR are each looked for only once they are passed, so a long file is cut in one sweep.
+    std::size_t nextLf = data.find('\n', start);
+    std::size_t nextCr = data.find('\r', start);
     while (start < data.size()) {
-        const std::size_t lf = data.find('\n', start);
-        if (lf == npos) {
+        if (nextLf != npos && nextLf < start)
+            nextLf = data.find('\n', start);
+        if (nextCr != npos && nextCr < start)
+            nextCr = data.find('\r', start);
+        const std::size_t end = std::min(nextLf, nextCr);
+        if (end == npos) {
             Lines.push_back(ParseLine(data.substr(start), ""));
             break;
         }
-        std::size_t end = lf;
-        const bool crlf = end > start && data[end - 1] == '\r';
-        if (crlf)
-            --end;
-        Lines.push_back(ParseLine(data.substr(start, end - start), crlf ? "\r\n" : "\n"));
-        start = lf + 1;
+        std::string eol = "\n";
+        if (data[end] == '\r')
+            eol = end + 1 < data.size() && data[end + 1] == '\n' ? "\r\n" : "\r";
+        Lines.push_back(ParseLine(data.substr(start, end - start), eol));
+        start = end + eol.size();
     }
 }
 
@@ -286,6 +380,33 @@ void IniFile::EraseSection(std::string_view section) {
     Changed();
 }
 
+void IniFile::RemoveHiddenCopies(std::string_view section, std::string_view key) {
+    Refresh();
+    const std::size_t first = FindSection(section);
+    if (first == npos)
+        return;
+    section = Trim(section);
+    key = Trim(key);
+    // The visible copy is the first of the first section, so nothing before it is removed.
+    const std::size_t visible = FindKey(first, key);
+    bool inSection = false;
+    bool removed = false;
+    for (std::size_t i = first; i < Lines.size();) {
+        const Line& line = Lines[i];
+        if (line.Type == Kind::Section) {
+            inSection = SameName(line.Name, section);
+        } else if (inSection && i != visible && line.Type == Kind::Key &&
+                   SameName(line.Name, key)) {
+            Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
+            continue;
+        }
+        ++i;
+    }
+    if (removed)
+        Changed();
+}
+
 void IniFile::Changed() {
     Dirty = true;
     if (BatchDepth == 0)
@@ -295,6 +416,10 @@ void IniFile::Changed() {
 void IniFile::UpdateFile() {
     if (!Dirty || BatchDepth > 0)
         return;
+    if (!Refusal.empty()) {
+        Dirty = false; // the change lives in memory only
+        return;
+    }
     try {
         Save();
     } catch (...) {
@@ -323,14 +448,14 @@ void IniFile::Save() {
         mode = 0666 & ~mask;
     }
 
-    std::string data;
+    std::string data(ByteOrderMark ? kByteOrderMark : std::string_view());
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         data += Lines[i].Raw;
         data += (Lines[i].Eol.empty() && i + 1 < Lines.size()) ? NewLineEnd() : Lines[i].Eol;
     }
 
-    std::string temp = FilePath + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateTempBeside(FilePath, kTempMarker, temp);
     if (fd < 0)
         throw SettingsWriteError(FilePath);
     bool ok = ::fchmod(fd, mode) == 0;
@@ -345,13 +470,17 @@ void IniFile::Save() {
         }
         done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    ok = ok && SyncFile(fd);
     ok = ok && ::rename(temp.c_str(), FilePath.c_str()) == 0;
+    // The lock, which keeps other programs from taking the copy for a leftover, is held until
+    // the copy has its final name.
+    ::close(fd);
     if (!ok) {
         ::unlink(temp.c_str());
         throw SettingsWriteError(FilePath);
     }
+    SyncFolderOf(FilePath);
+    RemoveLeftoverCopies();
 }
 
 } // namespace ivok

@@ -1,11 +1,13 @@
 #include "password_vault.h"
 
 #include "settings_error.h"
+#include "temp_files.h"
 
 #include <sodium.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,23 @@ namespace {
 
 constexpr std::string_view kPrefix = "ivok-sb1:";
 constexpr int kB64 = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+// A new key is written to "secret.key.new-XXXXXX" and then linked into place.
+constexpr std::string_view kTempMarker = ".new-";
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Tightens a file or folder that others may read, when it is ours. False when it stays open.
+bool MakePrivate(const std::string& path, mode_t privateMode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 077) == 0)
+        return true;
+    return st.st_uid == ::geteuid() && ::chmod(path.c_str(), privateMode) == 0;
+}
 
 void InitSodium() {
     if (sodium_init() < 0)
@@ -73,54 +92,129 @@ bool PasswordVault::IsProtected(std::string_view stored) {
     return stored.substr(0, kPrefix.size()) == kPrefix;
 }
 
-bool PasswordVault::LoadKey(std::string& key) const {
-    const int fd = ::open(KeyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+PasswordVault::KeyState PasswordVault::LoadKey(std::string& key, std::string& reason) const {
+    const int fd = ::open(KeyFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return KeyState::Missing;
+        reason = std::strerror(errno);
+        return KeyState::Damaged;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return KeyState::Damaged;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+        ::close(fd);
+        return KeyState::Damaged;
+    }
     key.assign(crypto_secretbox_KEYBYTES + 1, '\0');
     std::size_t got = 0;
     while (got < key.size()) {
         const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            sodium_memzero(key.data(), key.size());
+            return KeyState::Damaged;
+        }
+        if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got != crypto_secretbox_KEYBYTES) {
+    if (got != crypto_secretbox_KEYBYTES || st.st_size != crypto_secretbox_KEYBYTES) {
         sodium_memzero(key.data(), key.size());
-        return false;
+        reason = std::to_string(st.st_size) + " bytes instead of " +
+                 std::to_string(crypto_secretbox_KEYBYTES);
+        return KeyState::Damaged;
     }
     key.resize(crypto_secretbox_KEYBYTES);
-    return true;
+    return KeyState::Loaded;
+}
+
+std::string PasswordVault::DamagedText(const std::string& reason) const {
+    return "The password key file " + KeyFile + " cannot be used (" + reason +
+           ").\nIVOK leaves it as it is; passwords cannot be saved until it is repaired or "
+           "moved away.";
 }
 
 std::string PasswordVault::LoadOrCreateKey() const {
     std::string key;
-    if (LoadKey(key))
+    std::string reason;
+    switch (LoadKey(key, reason)) {
+    case KeyState::Loaded:
         return key;
+    case KeyState::Damaged:
+        throw KeyFileError(DamagedText(reason));
+    case KeyState::Missing:
+        break;
+    }
     const std::size_t slash = KeyFile.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeDirs(KeyFile.substr(0, slash)))
         throw SettingsWriteError(KeyFile);
     key.assign(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    // Written aside and renamed, so a crash never leaves a short key behind.
-    const std::string temp = KeyFile + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Written aside, then linked into place: a crash never leaves a short key behind, and a
+    // key file that appeared meanwhile (another IVOK) is kept, never replaced.
+    std::string temp;
+    const int fd = CreateTempBeside(KeyFile, kTempMarker, temp);
     bool ok = fd >= 0;
     ok = ok && ::fchmod(fd, 0600) == 0;
     ok = ok && WriteAll(fd, reinterpret_cast<const unsigned char*>(key.data()), key.size());
-    ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), KeyFile.c_str()) == 0;
-    if (!ok) {
+    ok = ok && SyncFile(fd);
+    const bool linked = ok && ::link(temp.c_str(), KeyFile.c_str()) == 0;
+    const bool taken = ok && !linked && errno == EEXIST;
+    if (fd >= 0) {
         ::unlink(temp.c_str());
-        sodium_memzero(key.data(), key.size());
-        throw SettingsWriteError(KeyFile);
+        ::close(fd);
     }
-    return key;
+    if (linked) {
+        SyncFolderOf(KeyFile);
+        return key;
+    }
+    sodium_memzero(key.data(), key.size());
+    if (taken && LoadKey(key, reason) == KeyState::Loaded)
+        return key;
+    if (taken && !reason.empty())
+        throw KeyFileError(DamagedText(reason));
+    throw SettingsWriteError(KeyFile);
+}
+
+std::vector<TFileProblem> PasswordVault::CheckKeyFile() const {
+    std::vector<TFileProblem> problems;
+    // What a creation killed before its link left: the old fixed name and the new pattern.
+    RemoveLeftovers(KeyFile, kTempMarker);
+    if (struct stat st{}; ::lstat((KeyFile + ".new").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink((KeyFile + ".new").c_str());
+
+    const std::string folder = FolderOf(KeyFile);
+    if (!MakePrivate(folder, 0700))
+        problems.push_back({true, "The password key folder " + folder +
+                                      " is open to other users, and IVOK cannot change its "
+                                      "permissions."});
+    std::string key;
+    std::string reason;
+    switch (LoadKey(key, reason)) {
+    case KeyState::Loaded:
+        sodium_memzero(key.data(), key.size());
+        if (!MakePrivate(KeyFile, 0600))
+            problems.push_back({true, "The password key file " + KeyFile +
+                                          " can be read by other users, and IVOK cannot change "
+                                          "its permissions."});
+        break;
+    case KeyState::Damaged:
+        problems.push_back({false, DamagedText(reason)});
+        break;
+    case KeyState::Missing:
+        break;
+    }
+    return problems;
 }
 
 std::string PasswordVault::Protect(std::string_view password) const {
@@ -155,7 +249,8 @@ std::string PasswordVault::Reveal(std::string_view stored) const {
     if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return {};
     std::string key;
-    if (!LoadKey(key))
+    std::string reason;
+    if (LoadKey(key, reason) != KeyState::Loaded)
         return {};
     const std::size_t cipherLen = len - crypto_secretbox_NONCEBYTES;
     std::string plain(cipherLen - crypto_secretbox_MACBYTES, '\0');

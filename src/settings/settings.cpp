@@ -58,8 +58,22 @@ const std::string& TSettings::Path() const {
     return File_().Path();
 }
 
+std::vector<TFileProblem> TSettings::CheckFiles() const {
+    std::vector<TFileProblem> problems;
+    if (const std::string& reason = File_().ReadRefusal(); !reason.empty())
+        problems.push_back({false, "Unable to read the settings file " + Path() + " (" + reason +
+                                       ").\nIVOK starts with the default settings and writes "
+                                       "nothing to this file until it ends."});
+    else
+        File_().RemoveLeftoverCopies(); // a run that changes nothing never writes
+    for (TFileProblem& problem : Vault->CheckKeyFile())
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
 void TSettings::ReadMainParam(TMainParam& p) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     forms::ParseRect(f.ReadString(kMain, "PositionIVOK", "50,50,650,257"), p.PositionIVOK);
     forms::ParseRect(f.ReadString(kMain, "PositionAway", "50,308,838,77"), p.PositionAway);
     p.Autorun = forms::ParseFlag(f.ReadString(kMain, "Autorun", "yes"));
@@ -121,6 +135,7 @@ void TSettings::WritePositions(const TRect32& main, const TRect32& away) const {
 
 void TSettings::ReadConfigParam(TConfigParam& p, const std::string& section) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     p.Section = section;
     p.Server = f.ReadString(section, "Server", kDefaultServer);
     p.Port = f.ReadString(section, "Port", "4000");
@@ -137,6 +152,8 @@ void TSettings::WriteConfigParam(const std::string& section, TConfigParam p) con
     f.WriteString(section, "Port", p.Port);
     f.WriteString(section, "Login", p.Login);
     f.WriteString(section, "Password", Vault->Protect(p.Password));
+    // Copies the reader never sees would bring an old clear-text password back after an erase.
+    f.RemoveHiddenCopies(section, "Password");
     f.WriteString(section, "Style", TrimRight(p.Style));
     f.WriteString(section, "BootCmd", TrimRight(p.BootCmd));
     batch.UpdateFile();
@@ -150,6 +167,7 @@ void TSettings::EraseConfigParam(const std::string& section) const {
 
 void TSettings::ReadStyleParam(TStyleParam& p, const std::string& section) const {
     IniFile& f = File_();
+    IniBatch batch(f);
     p.Font = f.ReadString(section, "Font", "Terminal");
     p.Count = 0;
     p.AwayColor = 0xC0C0C0; // light grey when the file stores none: black hides the text

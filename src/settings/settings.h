@@ -2,6 +2,8 @@
 // writes them. Texts are Windows-1252 bytes; the file itself is UTF-8 (see ini_file.h).
 #pragma once
 
+#include "settings_error.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -129,6 +131,11 @@ public:
     bool IsOpen() const { return File != nullptr; }
     const std::string& Path() const;
     IniFile& File_() const;
+
+    // Looks once, at start, at the settings file and the password key file: what the user must
+    // be told, in order. A settings file that exists but cannot be read gives an error, and the
+    // store then runs on the defaults and writes nothing to it for the rest of the run.
+    std::vector<TFileProblem> CheckFiles() const;
 
     void ReadMainParam(TMainParam& param) const;
     void WriteMainParam(TMainParam param) const;

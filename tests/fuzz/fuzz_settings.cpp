@@ -16,7 +16,8 @@ namespace {
 const std::string& Folder() {
     // Never destroyed: the clean-up at exit still needs it.
     static const std::string& dir = *new std::string([] {
-        // Memory-backed when available: every write is synced to disk.
+        // Memory-backed when available. The fuzz build of the store also skips its syncs
+        // (IVOK_FUZZ_NO_SYNC), which only that build defines.
         std::string pattern =
             ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/ivok-fuzz-XXXXXX" : "/tmp/ivok-fuzz-XXXXXX";
         std::string d = ::mkdtemp(pattern.data());

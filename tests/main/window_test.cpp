@@ -150,5 +150,21 @@ TEST_F(MainWindowTest, ClosingWritesPositionsAndPreferencesButNoLogWhenNotLogged
     EXPECT_TRUE(logs.isEmpty());
 }
 
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadIsToldAtStartAndNeverWritten) {
+    Dir = std::make_unique<TProgramDir>();
+    ASSERT_TRUE(QDir(QString::fromStdString(Dir->Path())).mkdir("SETTINGS.OCF"));
+    Form = std::make_unique<TFormIVOK>(Dir->Path());
+    ASSERT_EQ(Answerer.Boxes.size(), 1u);
+    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Error :");
+    EXPECT_EQ(Answerer.Boxes[0].Text.toStdString(),
+              "Unable to read the settings file " + Dir->Path() +
+                  "/SETTINGS.OCF (Is a directory).\nIVOK starts with the default settings and "
+                  "writes nothing to this file until it ends.");
+    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Form->Core().MainParam.Autorun); // the defaults
+    Form->FormClose();
+    EXPECT_TRUE(QDir(Dir->File("SETTINGS.OCF")).isEmpty());
+}
+
 } // namespace
 } // namespace ivok::test

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace ivok {
 namespace {
@@ -55,6 +59,17 @@ TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
         {"UTF-8 line", "[Main]\nkey=\xC3\xA9t\xC3\xA9\n", "Main", "key", "\xE9t\xE9"},
         {"NUL inside a value", std::string("[Main]\nkey=a\0b\n", 15), "Main", "key",
          std::string("a\0b", 3)},
+        {"UTF-8 byte order mark", "\xEF\xBB\xBF[Main]\nkey=value\n", "Main", "key", "value"},
+        {"CR-only line ends", "[Main]\rother=1\rkey=value\r", "Main", "key", "value"},
+        {"lone CR in a CR LF file ends the line", "[Main]\r\nServer=h\rPort=1\r\n", "Main",
+         "Server", "h"},
+        {"line after a lone CR", "[Main]\r\nServer=h\rPort=1\r\n", "Main", "Port", "1"},
+        {"header name runs to the last ]", "[C_a]b]\nkey=v\n", "C_a]b", "key", "v"},
+        {"header cut at its first ] is another section", "[C_a]b]\nkey=v\n", "C_a", "key", "DEF"},
+        {"line without = is a key with an empty value", "[Main]\nJustAName\n", "Main", "JustAName",
+         ""},
+        {"header after NUL bytes", std::string("\0\0[Main]\nkey=v\n", 15), "Main", "key", "v"},
+        {"# starts a comment", "[Main]\n#key=1\n", "Main", "#key", "DEF"},
     };
     for (const Case& c : cases) {
         IniFile f = Open(c.file);
@@ -91,6 +106,18 @@ TEST_F(IniFileTest, WritingKeepsTheRestOfTheFile) {
         {"Windows-1252 written as UTF-8", "", "S", "k", "\xE9", "[S]\nk=\xC3\xA9\n"},
         {"Windows-1252 line kept as it was", "[S]\nold=\xE9\n", "S", "k", "1",
          "[S]\nold=\xE9\nk=1\n"},
+        {"trailing blank only is quoted", "", "S", "k", "a ", "[S]\nk=\"a \"\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[Main]\na=1\n", "Main", "b", "2",
+         "\xEF\xBB\xBF[Main]\na=1\nb=2\n"},
+        {"byte order mark section written in place", "\xEF\xBB\xBF[Main]\na=1\n", "Main", "a", "2",
+         "\xEF\xBB\xBF[Main]\na=2\n"},
+        {"CR-only line ends kept", "[Main]\ra=1\r", "Main", "b", "2", "[Main]\ra=1\rb=2\r"},
+        {"lone CR line replaced alone", "[Main]\r\nServer=h\rPort=1\r\n", "Main", "Server", "x",
+         "[Main]\r\nServer=x\rPort=1\r\n"},
+        {"line without = replaced in place", "[Main]\nJustAName\nz=1\n", "Main", "justaname", "v",
+         "[Main]\nJustAName=v\nz=1\n"},
+        {"header after NUL bytes gets the key", std::string("\0\0[Main]\na=1\n", 13), "Main", "a",
+         "2", std::string("\0\0[Main]\na=2\n", 13)},
     };
     for (const Case& c : cases) {
         IniFile f = Open(c.before);
@@ -127,8 +154,8 @@ TEST_F(IniFileTest, TwoHandlesOnOnePathAgree) {
 TEST_F(IniFileTest, BadNamesAreRefusedAndTheFileIsUntouched) {
     IniFile f = Open("[Main]\na=1\n");
     const std::pair<const char*, const char*> bad[] = {
-        {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"},
-        {"", "k"},      {"Main", " "},   {"Main", "[k"},  {"Main", ";k"},
+        {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"}, {"", "k"},
+        {"Main", " "},  {"Main", "[k"},  {"Main", ";k"},  {"Main", "#k"},  {"#Main", "k"},
     };
     for (const auto& [section, key] : bad)
         EXPECT_THROW(f.WriteString(section, key, "v"), SettingsNameError) << section << key;
@@ -154,23 +181,54 @@ TEST_F(IniFileTest, RefusedWriteRaisesUnableToWrite) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(IniFileTest, LeftoverCopiesAreRemovedByTheNextWrite) {
+    IniFile f = Open("[Main]\na=1\n");
+    // What a write killed before its rename left behind.
+    Tmp.Write("SETTINGS.OCF.saving-Ab12Cd", "[Main]\na=0\n");
+    // Names that are not ours.
+    Tmp.Write("SETTINGS.OCF.backup", "mine");
+    Tmp.Write("SETTINGS.OCF.saving-Ab12Cde", "mine too");
+    // The copy another IVOK is writing at this moment: it holds the lock.
+    Tmp.Write("SETTINGS.OCF.saving-Busy00", "");
+    const int busy = ::open(Tmp.File("SETTINGS.OCF.saving-Busy00").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    f.WriteString("Main", "a", "2");
+    ::close(busy);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path()))
+        if (entry.is_regular_file())
+            names.insert(entry.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.backup",
+                                     "SETTINGS.OCF.saving-Ab12Cde", "SETTINGS.OCF.saving-Busy00"}));
+    EXPECT_EQ(Content(), "[Main]\na=2\n");
+}
+
 TEST_F(IniFileTest, BadFilesLoadWithoutCrashing) {
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += static_cast<char>((i * 7919) % 256);
-    const std::string files[] = {
-        garbage,
-        std::string(1 << 20, 'x') + "\n[Main]\nkey=v\n",
-        "[Main]\nkey=" + std::string(1 << 20, 'v') + "\n",
-        std::string("\0\0[Main]\0\nkey=v\n", 16),
-        "[Main\nkey=v\n",
-        "\n\n\n",
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string key; // what "key" of "Main" reads, before and after a write
     };
-    for (const std::string& content : files) {
-        IniFile f = Open(content);
-        (void)f.ReadString("Main", "key", "DEF");
+    const Case cases[] = {
+        {"garbage", garbage, "DEF"},
+        {"1 MiB line before the section", std::string(1 << 20, 'x') + "\n[Main]\nkey=v\n", "v"},
+        {"1 MiB value", "[Main]\nkey=" + std::string(1 << 20, 'v') + "\n",
+         std::string(1 << 20, 'v')},
+        {"NUL bytes around the header", std::string("\0\0[Main]\0\nkey=v\n", 16), "v"},
+        {"header without ]", "[Main\nkey=v\n", "DEF"},
+        {"blank lines", "\n\n\n", "DEF"},
+    };
+    for (const Case& c : cases) {
+        IniFile f = Open(c.file);
+        EXPECT_EQ(f.ReadString("Main", "key", "DEF"), c.key) << c.what;
         f.WriteString("Main", "written", "yes");
-        EXPECT_EQ(IniFile(PathOf()).ReadString("Main", "written", ""), "yes");
+        IniFile again(PathOf());
+        EXPECT_EQ(again.ReadString("Main", "written", ""), "yes") << c.what;
+        EXPECT_EQ(again.ReadString("Main", "key", "DEF"), c.key) << c.what;
     }
 }
 

@@ -1,11 +1,14 @@
 #include "password_vault.h"
+#include "settings.h"
 #include "settings_error.h"
 #include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ivok {
 namespace {
@@ -44,6 +47,102 @@ TEST(PasswordVault, UnwritableKeyFolderIsAWriteError) {
     tmp.Write("file", "x");
     const PasswordVault vault(tmp.File("file") + "/ivok/secret.key");
     EXPECT_THROW(vault.Protect("pw"), SettingsWriteError);
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(PasswordVault, DamagedKeyFileIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+        bool folder = false;
+    };
+    const Case cases[] = {
+        {"empty", "", "0 bytes instead of 32"},
+        {"trailing newline", std::string(32, 'k') + "\n", "33 bytes instead of 32"},
+        {"short", std::string(16, 'k'), "16 bytes instead of 32"},
+        {"long", std::string(64, 'k'), "64 bytes instead of 32"},
+        {"a folder", "", "Is a directory", true},
+    };
+    const std::string settings = "[C_a]\nLogin=bob\nPassword=ivok-sb1:SEALEDWITHTHEOLDKEY\n";
+    for (const Case& c : cases) {
+        test::TempDir tmp;
+        const std::string key = PasswordVault::DefaultKeyPath();
+        const std::string folder = tmp.Path() + "/config/ivok";
+        std::filesystem::create_directories(folder);
+        if (c.folder)
+            std::filesystem::create_directory(key);
+        else
+            tmp.Write("config/ivok/secret.key", c.bytes);
+        tmp.Write("SETTINGS.OCF", settings);
+        TSettings store;
+        store.OpenSettings(tmp.Path());
+        const std::string text = "The password key file " + key + " cannot be used (" + c.reason +
+                                 ").\nIVOK leaves it as it is; passwords cannot be saved until "
+                                 "it is repaired or moved away.";
+        EXPECT_EQ(store.CheckFiles(), (std::vector<TFileProblem>{{false, text}})) << c.what;
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                store.WriteConfigParam("C_a", TConfigParam{"", "h", "1", "bob", "pw", "S_x", ""});
+                ADD_FAILURE() << c.what << ": no error";
+            } catch (const KeyFileError& e) {
+                EXPECT_EQ(std::string(e.what()), text) << c.what;
+            }
+        }
+        // The old key and the value sealed with it are both still there.
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(key)) << c.what;
+        } else {
+            EXPECT_EQ(tmp.Read("config/ivok/secret.key"), c.bytes) << c.what;
+        }
+        EXPECT_NE(tmp.Read("SETTINGS.OCF").find("Password=ivok-sb1:SEALEDWITHTHEOLDKEY\n"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_EQ(FilesIn(folder), std::set<std::string>{"secret.key"}) << c.what;
+    }
+}
+
+TEST(PasswordVault, KeyFileAndFolderOpenToOthersAreTightened) {
+    test::TempDir tmp;
+    const PasswordVault vault;
+    const std::string folder = tmp.Path() + "/config/ivok";
+    vault.Protect("pw");
+    // What a creation killed before its link left, beside a name that is not ours.
+    tmp.Write("config/ivok/secret.key.new", "half");
+    tmp.Write("config/ivok/secret.key.new-Ab12Cd", "half");
+    tmp.Write("config/ivok/secret.key.bak", "mine");
+    ::chmod(folder.c_str(), 0755);
+    ::chmod(vault.KeyPath().c_str(), 0644);
+    EXPECT_EQ(vault.CheckKeyFile(), std::vector<TFileProblem>{});
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(vault.KeyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"secret.key", "secret.key.bak"}));
+
+    // Files of another user stay as they are, and the user is told.
+    ::chmod(folder.c_str(), 0755);
+    ::chmod(vault.KeyPath().c_str(), 0644);
+    if (::chown(folder.c_str(), 12345, static_cast<gid_t>(-1)) != 0 ||
+        ::chown(vault.KeyPath().c_str(), 12345, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    EXPECT_EQ(vault.CheckKeyFile(),
+              (std::vector<TFileProblem>{
+                  {true, "The password key folder " + folder +
+                             " is open to other users, and IVOK cannot change its permissions."},
+                  {true, "The password key file " + vault.KeyPath() +
+                             " can be read by other users, and IVOK cannot change its "
+                             "permissions."}}));
+    ASSERT_EQ(::stat(vault.KeyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 } // namespace

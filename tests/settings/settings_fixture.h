@@ -10,8 +10,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
+
+namespace ivok {
+
+inline void PrintTo(const TFileProblem& problem, std::ostream* out) {
+    *out << (problem.Warning ? "warning: " : "error: ") << problem.Text;
+}
+
+} // namespace ivok
 
 namespace ivok::test {
 

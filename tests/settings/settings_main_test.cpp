@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ivok {
 namespace {
@@ -144,6 +147,88 @@ TEST_F(MainParamTest, PositionsThroughASecondHandle) {
     EXPECT_EQ(back.PositionIVOK, (TRect32{10, 20, 200, 300}));
     EXPECT_EQ(back.PositionAway, (TRect32{1, 2, 3, 4}));
     EXPECT_EQ(Content().rfind("[Main]\nPositionIVOK=10,20,300,200\nPositionAway=1,2,4,3\n", 0), 0u);
+}
+
+TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        const char* reason;
+        bool folder = false;
+        bool pipe = false;
+        mode_t mode = 0644; // of a regular file
+    };
+    const Case cases[] = {
+        {"a folder", "Is a directory", true},
+        {"a named pipe", "Not a regular file", false, true},
+        {"unreadable", "Permission denied", false, false, 0000},
+        {"write-only", "Permission denied", false, false, 0200},
+    };
+    const std::string sessions = "[Main]\nAllConfigurations=C_a\n[C_a]\nServer=far\n";
+    for (const Case& c : cases) {
+        if (c.mode != 0644 && ::geteuid() == 0) {
+            std::printf("[ SKIPPED  ] %s: every file can be read by root\n", c.what);
+            continue;
+        }
+        test::TempDir tmp;
+        const std::string path = tmp.File("SETTINGS.OCF");
+        if (c.folder)
+            std::filesystem::create_directory(path);
+        else if (c.pipe)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else {
+            tmp.Write("SETTINGS.OCF", sessions);
+            ::chmod(path.c_str(), c.mode);
+        }
+        TSettings store;
+        store.OpenSettings(tmp.Path());
+        EXPECT_EQ(store.CheckFiles(),
+                  (std::vector<TFileProblem>{
+                      {false, "Unable to read the settings file " + path + " (" + c.reason +
+                                  ").\nIVOK starts with the default settings and writes nothing "
+                                  "to this file until it ends."}}))
+            << c.what;
+
+        TMainParam p;
+        store.ReadMainParam(p);
+        EXPECT_TRUE(p.Autorun) << c.what;
+        EXPECT_EQ(*p.Configurations, NameList{""}) << c.what;
+        // Every write of the run, also through a handle opened later, stays in memory.
+        p.Autorun = false;
+        EXPECT_NO_THROW(store.WriteMainParam(p)) << c.what;
+        EXPECT_NO_THROW(
+            store.WriteConfigParam("C_a", TConfigParam{"", "near", "1", "", "", "", ""}))
+            << c.what;
+        TSettings atClose;
+        atClose.OpenSettings(tmp.Path());
+        EXPECT_NO_THROW(atClose.WritePositions({1, 2, 3, 4}, {5, 6, 7, 8})) << c.what;
+        TMainParam back;
+        store.ReadMainParam(back);
+        EXPECT_FALSE(back.Autorun) << c.what;
+
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(S_ISDIR(st.st_mode), c.folder) << c.what;
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.pipe) << c.what;
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_empty(path)) << c.what;
+        }
+        if (!c.folder && !c.pipe) {
+            ::chmod(path.c_str(), 0600);
+            EXPECT_EQ(tmp.Read("SETTINGS.OCF"), sessions) << c.what;
+        }
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
+            files += entry.path().filename() == "config" ? 0 : 1;
+        EXPECT_EQ(files, 1) << c.what;
+    }
+}
+
+TEST_F(MainParamTest, LeftoverCopiesAreRemovedAtStart) {
+    WriteFile("[Main]\nAutorun=no\n");
+    Tmp.Write("SETTINGS.OCF.saving-Ab12Cd", "[Main]\nAutorun=yes\n");
+    EXPECT_EQ(Store.CheckFiles(), std::vector<TFileProblem>{});
+    EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Ab12Cd")));
+    EXPECT_EQ(Content(), "[Main]\nAutorun=no\n");
 }
 
 TEST_F(MainParamTest, RefusedWriteStopsAtTheFirstKey) {

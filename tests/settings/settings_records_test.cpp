@@ -74,6 +74,36 @@ TEST_F(RecordsTest, ClearPasswordIsProtectedAtTheNextSave) {
     EXPECT_EQ(back.Password, "plain");
 }
 
+TEST_F(RecordsTest, NoClearTextCopyOfThePasswordOutlivesASave) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string after; // the file with the sealed value shown as <sealed>
+    };
+    const Case cases[] = {
+        {"second Password key", "[C_a]\nPassword=\nLogin=bob\npassword=plain\n",
+         "[C_a]\nPassword=<sealed>\nLogin=bob\nServer=h\nPort=1\nStyle=S_x\nBootCmd=\n"},
+        {"duplicate section",
+         "[C_a]\nLogin=bob\n[C_b]\nPassword=other\n[c_a]\nPassword=plain\nLogin=old\n",
+         "[C_a]\nLogin=bob\nServer=h\nPort=1\nPassword=<sealed>\nStyle=S_x\nBootCmd=\n"
+         "[C_b]\nPassword=other\n[c_a]\nLogin=old\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.file);
+        Store.WriteConfigParam("C_a", TConfigParam{"", "h", "1", "bob", "new", "S_x", ""});
+        std::string file = Content();
+        const std::size_t sealed = file.find("ivok-sb1:");
+        ASSERT_NE(sealed, std::string::npos) << c.what;
+        file.replace(sealed, file.find('\n', sealed) - sealed, "<sealed>");
+        EXPECT_EQ(file, c.after) << c.what;
+        // Erasing the session leaves no copy to come back.
+        Store.EraseConfigParam("C_a");
+        TConfigParam back;
+        Store.ReadConfigParam(back, "C_a");
+        EXPECT_EQ(back.Password, "") << c.what;
+    }
+}
+
 TEST_F(RecordsTest, ChangedKeyMakesThePasswordEmpty) {
     Store.WriteConfigParam("C_a", TConfigParam{"", "h", "1", "bob", "pw", "S_x", ""});
     std::filesystem::remove(PasswordVault::DefaultKeyPath());
@@ -129,10 +159,10 @@ TEST_F(RecordsTest, StyleRoundTripAndWriteOrder) {
 
 TEST_F(RecordsTest, ButtonsReplaceTheOldOnesWithoutGaps) {
     WriteFile("[S_a]\nFont=Arial\nButton1=a,1\nButton2=b,2\nButton3=c,3\nButton4=d,4\n"
-              "Button5=e,5\nOther=0x1,2,b\n");
+              "Button5=e,5\nOther=0x1,2,b\nButton32=z\n");
     TStyleParam s;
     Store.ReadStyleParam(s, "S_a");
-    EXPECT_EQ(s.Count, 5);
+    EXPECT_EQ(s.Count, 6);
     s.Count = 2;
     s.Buttons = true;
     s.Button[1] = {"Hi", "say hello, all"};

@@ -1,0 +1,24 @@
+// Files that are written aside and then put in place: their temporary names, the removal of
+// those a crash left behind, and the syncs that make the new file survive a power cut.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ivok {
+
+// Creates "<target><marker>XXXXXX" (six random characters) for writing, locked while it is
+// written so that RemoveLeftovers of another process leaves it alone. Returns the descriptor and
+// sets `tempPath`, or returns -1.
+int CreateTempBeside(const std::string& target, std::string_view marker, std::string& tempPath);
+
+// Removes the files named "<target><marker>XXXXXX" that nobody holds locked: what a write killed
+// before its rename left behind. Names of any other form are never touched.
+void RemoveLeftovers(const std::string& target, std::string_view marker);
+
+// fsync of a file; and of the folder that holds `path`, so that a rename into it is on disk
+// (best effort: some file systems cannot sync a folder, and the rename has happened anyway).
+bool SyncFile(int fd);
+void SyncFolderOf(const std::string& path);
+
+} // namespace ivok

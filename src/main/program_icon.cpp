@@ -1,0 +1,26 @@
+#include "program_icon.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace ivok {
+
+QIcon ProgramIcon() {
+    QSvgRenderer renderer(QStringLiteral(":/icons/ivok.svg"));
+    QIcon icon;
+    if (!renderer.isValid())
+        return icon;
+    // Drawn once per size rather than scaled from one picture, so 16 pixels stay sharp.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace ivok

@@ -24,7 +24,8 @@ inline constexpr int kUsageExitStatus = 2;
 
 // The folder that holds SETTINGS.OCF and the session logs: the one given on the command line
 // (relative to the current folder), else the current folder when it holds a SETTINGS.OCF (a
-// portable copy, the demo), else <configHome>/ivok.
+// portable copy, the demo), else <configHome>/ivok (the current folder when there is no
+// configHome).
 QString ChooseSettingsFolder(const QString& given, const QString& currentFolder,
                              const QString& configHome);
 

@@ -11,8 +11,10 @@ QIcon ProgramIcon() {
     QIcon icon;
     if (!renderer.isValid())
         return icon;
-    // Drawn once per size rather than scaled from one picture, so 16 pixels stay sharp.
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    // Drawn once per size rather than scaled from one picture, so 16 pixels stay sharp. Title
+    // bars, the tray and task switchers use these; larger pictures come from the installed SVG,
+    // and each size here is sent to the X server with every window.
+    for (const int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

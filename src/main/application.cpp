@@ -8,8 +8,11 @@
 namespace ivok {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QString::fromLatin1(kApplicationTitle));
-    setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // No display name: on X11 Qt appends it to every window title, and each window's title is
+    // exactly its own text. The name matches the executable and the desktop entry, so the
+    // desktop finds the menu entry and icon for the running windows.
+    setApplicationName(QStringLiteral("ivok"));
+    setDesktopFileName(QStringLiteral("ivok"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,6 @@
-// The application object: its title, and the last stop for an exception that escapes an event
-// handler (a short beep, then the standard error box; the program goes on).
+// The application object: its name (no display name: X11 would append it to every title), and
+// the last stop for an exception that escapes an event handler (a short beep, then the standard
+// error box; the program goes on).
 #pragma once
 
 #include <QApplication>

@@ -1,5 +1,6 @@
-// The program entry: the application titled "IVOK 0.3.10", its windows created once in their
-// order (the main window first), then the event loop.
+// The program entry: the command line, the settings folder, the application titled
+// "IVOK 0.3.10" with its icon, its windows created once in their order (the main window first),
+// then the event loop.
 #include "application.h"
 #include "away.h"
 #include "insert.h"
@@ -8,16 +9,56 @@
 #include "newbutton.h"
 #include "options.h"
 #include "options_bridge.h"
+#include "program_icon.h"
 #include "select.h"
+#include "start_options.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <exception>
 
+namespace {
+
+QStringList RawArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int Answer(const ivok::TStartOptions& options) {
+    const bool fails = options.Action == ivok::TStartOptions::TAction::Fail;
+    std::fputs(options.Text.toLocal8Bit().constData(), fails ? stderr : stdout);
+    return fails ? ivok::kUsageExitStatus : 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const QString version = QStringLiteral(IVOK_VERSION);
+    // Help and the version need no display: answered before the application exists. Anything
+    // else is read again once Qt has taken its own options (-platform, -style, ...).
+    const ivok::TStartOptions early = ivok::ParseStartOptions(RawArguments(argc, argv), version);
+    if (early.Action == ivok::TStartOptions::TAction::ShowHelp ||
+        early.Action == ivok::TStartOptions::TAction::ShowVersion)
+        return Answer(early);
     try {
         ivok::TApplication app(argc, argv);
-        const std::string programDirectory = QFile::encodeName(QDir::currentPath()).toStdString();
+        app.setApplicationVersion(version);
+        const ivok::TStartOptions options = ivok::ParseStartOptions(app.arguments(), version);
+        if (options.Action != ivok::TStartOptions::TAction::Run)
+            return Answer(options);
+        const QString folder = ivok::ChooseSettingsFolder(options.SettingsDir, QDir::currentPath(),
+                                                          ivok::ConfigHome());
+        if (!ivok::MakeSettingsFolder(folder)) {
+            std::fprintf(stderr, "ivok: '%s' cannot be used as the settings folder.\n",
+                         QFile::encodeName(folder).constData());
+            return 1;
+        }
+        // The main window and the tray take the application's icon.
+        app.setWindowIcon(ivok::ProgramIcon());
+        const std::string programDirectory = QFile::encodeName(folder).toStdString();
 
         ivok::TFormIVOK formIVOK(programDirectory);
         ivok::TFormOptions formOptions(formIVOK.Settings(), formIVOK.Core().HandOverMain,

@@ -1,0 +1,10 @@
+// The program's own icon (a speech bubble), drawn from its SVG at the sizes desktops ask for.
+#pragma once
+
+#include <QIcon>
+
+namespace ivok {
+
+QIcon ProgramIcon();
+
+} // namespace ivok

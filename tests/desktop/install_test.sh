@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks what a desktop needs: both programs,
+# the icon in the hicolor theme, a valid menu entry and valid AppStream metadata that point at
+# each other, and an installed program that runs.
+# Usage: install_test.sh BUILD_DIR VERSION APP_ID
+set -euo pipefail
+build="$1" version="$2" app_id="$3"
+
+dest="$(mktemp -d)"
+trap 'rm -rf "$dest"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+DESTDIR="$dest" cmake --install "$build" --prefix /usr > /dev/null
+
+root="$dest/usr"
+desktop="$root/share/applications/ivok.desktop"
+metainfo="$root/share/metainfo/$app_id.metainfo.xml"
+for file in "$root/bin/ivok" "$root/bin/qel-sim"; do
+    [ -x "$file" ] || fail "$file is missing or not executable"
+done
+for file in "$root/share/icons/hicolor/scalable/apps/ivok.svg" "$desktop" "$metainfo"; do
+    [ -f "$file" ] || fail "$file is missing"
+done
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+# The menu entry as a user sees it, and the names it and the metadata refer to.
+expect_line() {
+    grep -qxF "$2" "$1" || fail "$(basename "$1") lacks the line '$2'"
+}
+expect_line "$desktop" "Name=IVOK"
+expect_line "$desktop" "GenericName=Chat client"
+expect_line "$desktop" "Categories=Network;Chat;"
+expect_line "$desktop" "Exec=ivok"
+expect_line "$desktop" "Icon=ivok"
+grep -qF "<launchable type=\"desktop-id\">ivok.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch ivok.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" ||
+    fail "the metadata does not list version $version"
+
+out="$(QT_QPA_PLATFORM=offscreen "$root/bin/ivok" --version)"
+[ "$out" = "IVOK $version" ] || fail "the installed ivok --version says '$out'"
+echo "install test: all files in place and valid"

@@ -88,6 +88,8 @@ public:
     // Builds "open <WavFile> alias sound", keeps it for the bell and sends it once.
     void OpenNotificationSound();
     const std::string& SoundOpenCommand() const { return SoundOpen; }
+    // The options dialog chose another sound file: the next beep opens this command's file.
+    void SetSoundOpenCommand(std::string command) { SoundOpen = std::move(command); }
 
     // --- session lifecycle ---
     // Throws TPortError when the session's port is not a decimal number (nothing is opened).

@@ -1,31 +1,16 @@
 #include "name.h"
 
 #include "dialog_frame.h"
+#include "hash_password_style.h"
 #include "widget_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ivok {
-
-namespace {
-
-// A line edit style whose password character is "#".
-class THashPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '#';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 TFormName::TFormName(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormName"));
@@ -35,7 +20,7 @@ TFormName::TFormName(QWidget* parent) : QDialog(parent) {
     Name = new QLineEdit(this);
     Name->setObjectName(QStringLiteral("Name"));
     Name->setMaxLength(kMaxLength);
-    HashStyle = std::make_unique<THashPasswordStyle>();
+    HashStyle = MakeHashPasswordStyle();
     Name->setStyle(HashStyle.get());
 
     ButtonOk = new QPushButton(QStringLiteral("Ok"), this);

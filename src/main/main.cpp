@@ -6,6 +6,8 @@
 #include "ivok.h"
 #include "name.h"
 #include "newbutton.h"
+#include "options.h"
+#include "options_bridge.h"
 #include "select.h"
 
 #include <QDir>
@@ -18,12 +20,16 @@ int main(int argc, char** argv) {
         const std::string programDirectory = QFile::encodeName(QDir::currentPath()).toStdString();
 
         ivok::TFormIVOK formIVOK(programDirectory);
+        ivok::TFormOptions formOptions(formIVOK.Settings(), formIVOK.Core().HandOverMain,
+                                       formIVOK.OsVersion().Text, &formIVOK);
         ivok::TFormSelection formSelection(&formIVOK);
         ivok::TFormName formName(&formIVOK);
         ivok::TFormOptionsInsert formOptionsInsert(&formIVOK);
         ivok::TFormAway formAway;
         ivok::TFormNB formNB(&formIVOK);
         formIVOK.SetDialogs(&formSelection, &formName, &formAway);
+        formOptions.SetNameDialog(&formName);
+        ivok::ConnectOptionsDialog(formIVOK, formOptions);
         QObject::connect(
             &formIVOK, &ivok::TFormIVOK::EndProgramRequested, &app, [] { QApplication::exit(0); },
             Qt::QueuedConnection);

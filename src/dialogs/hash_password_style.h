@@ -1,0 +1,11 @@
+// A line edit style whose password character is "#", as the password boxes show it.
+#pragma once
+
+#include <QStyle>
+#include <memory>
+
+namespace ivok {
+
+std::unique_ptr<QStyle> MakeHashPasswordStyle();
+
+} // namespace ivok

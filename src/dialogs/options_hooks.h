@@ -1,0 +1,46 @@
+// What the options dialog asks of the world outside its own widgets: the modal runs of the
+// prompts, pickers and message boxes (so a test can answer them), the notification sound and the
+// main window's lock panel. Every page of the dialog works through one shared set.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+namespace ivok {
+
+enum class TOptionsIcon { Warning, Question, Error };
+
+// One message box: OK only, or Yes and No.
+struct TOptionsMessage {
+    std::string Title; // "IVOK Warning :", "IVOK Error :", ...
+    std::string Text;
+    TOptionsIcon Icon = TOptionsIcon::Warning;
+    bool YesNo = false;     // Yes and No instead of OK
+    bool DefaultNo = false; // No is the default button
+};
+
+inline constexpr const char* kOptionsStandardErrorTitle = "IVOK 0.3.10";
+
+struct TOptionsHooks {
+    // Runs a dialog modally and gives its result (QDialog::exec unless replaced).
+    std::function<int(QDialog&)> RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    // Shows a message box modally; true when the answer was Yes (or OK).
+    std::function<bool(const TOptionsMessage&)> ShowMessage;
+    // Sends a command to the notification sound ("close sound").
+    std::function<void(const std::string&)> SoundCommand;
+    // The stored sound-opening command changed ("open <file> alias sound").
+    std::function<void(const std::string&)> SetSoundOpenCommand;
+    // The "Move others windows with IVOK window" box changed: the lock panel follows at once.
+    std::function<void(bool locked)> MoveAllWinChanged;
+};
+
+// The hooks a dialog owned by `owner` uses when nobody replaces them: message boxes over the
+// owner, nothing for the sound and the lock panel.
+TOptionsHooks DefaultOptionsHooks(QWidget* owner);
+
+// Runs a handler; an error that escapes it (a settings write the system refused) is shown in
+// the standard error box and the dialog goes on.
+void RunGuarded(const TOptionsHooks& hooks, const std::function<void()>& handler);
+
+} // namespace ivok

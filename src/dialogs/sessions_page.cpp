@@ -1,0 +1,375 @@
+#include "sessions_page.h"
+
+#include "hash_password_style.h"
+#include "modal_result.h"
+#include "name.h"
+#include "shown_names.h"
+#include "widget_text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ivok {
+
+namespace {
+
+constexpr int kItemHeight = 13;
+constexpr int kLoginMaxLength = 8;
+
+QToolButton* NewPictureButton(const char* name, QStyle::StandardPixmap picture, const QString& hint,
+                              QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setIcon(QApplication::style()->standardIcon(picture));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLineEdit* NewEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Removes the first item shown as `shown` (a hand-edited item need not start with "C_").
+void EraseShown(NameList& list, const std::string& shown) {
+    const auto item = std::find_if(list.begin(), list.end(), [&shown](const std::string& section) {
+        return (section.size() > 2 ? section.substr(2) : std::string()) == shown;
+    });
+    if (item != list.end())
+        list.erase(item);
+}
+
+} // namespace
+
+std::string TrimName(const std::string& text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions,
+                               const std::string& current) {
+    if (TrimName(name).empty())
+        return TNameRefusal::Empty;
+    // The session list is stored with commas between its items.
+    if (name.find(',') != std::string::npos)
+        return TNameRefusal::Comma;
+    const std::string section = "C_" + name;
+    const QString wanted = ToQString(section);
+    const QString own = ToQString(current);
+    for (const std::string& item : sessions) {
+        const QString held = ToQString(item);
+        if (held.compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!current.empty() && held.compare(own, Qt::CaseInsensitive) == 0)
+            continue;
+        return TNameRefusal::Taken;
+    }
+    return TNameRefusal::None;
+}
+
+TSessionsPage::TSessionsPage(TOptionsState& state, TOptionsHooks& hooks, TSettings& settings,
+                             QWidget* parent)
+    : QWidget(parent), State(state), Hooks(hooks), Settings(settings) {
+    setObjectName(QStringLiteral("Connections"));
+    CreateControls();
+
+    const auto guarded = [this](void (TSessionsPage::*handler)()) {
+        return [this, handler] { RunGuarded(Hooks, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(ConNew, &QToolButton::clicked, this, guarded(&TSessionsPage::ConNewClick));
+    connect(ConRen, &QToolButton::clicked, this, guarded(&TSessionsPage::ConRenClick));
+    connect(ConDel, &QToolButton::clicked, this, guarded(&TSessionsPage::ConDelClick));
+    connect(ConCopy, &QToolButton::clicked, this, guarded(&TSessionsPage::ConCopyClick));
+    connect(ConStore, &QPushButton::clicked, this, guarded(&TSessionsPage::ConStoreClick));
+    connect(ConList, &QListWidget::currentRowChanged, this, guarded(&TSessionsPage::ConListClick));
+}
+
+TSessionsPage::~TSessionsPage() {
+    // The password box refers to the style: give it back its own before the style goes.
+    ConPassword->setStyle(nullptr);
+}
+
+void TSessionsPage::CreateControls() {
+    // Controls are created in the order the tab key visits them.
+    auto* sessions = new QGroupBox(QStringLiteral(" Sessions : "), this);
+    ConNew =
+        NewPictureButton("ConNew", QStyle::SP_FileIcon, QStringLiteral("New session"), sessions);
+    ConRen = NewPictureButton("ConRen", QStyle::SP_FileDialogDetailedView,
+                              QStringLiteral("Rename a session"), sessions);
+    ConDel = NewPictureButton("ConDel", QStyle::SP_TrashIcon, QStringLiteral("Delete a session"),
+                              sessions);
+    ConCopy = NewPictureButton("ConCopy", QStyle::SP_FileLinkIcon, QStringLiteral("Copy a session"),
+                               sessions);
+    ConList = new QListWidget(sessions);
+    ConList->setObjectName(QStringLiteral("ConList"));
+    ConList->setAccessibleName(QStringLiteral("Sessions"));
+    ConList->setUniformItemSizes(true);
+    ConList->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {ConNew, ConRen, ConDel, ConCopy})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* sessionsLayout = new QVBoxLayout(sessions);
+    sessionsLayout->addLayout(buttons);
+    sessionsLayout->addWidget(ConList);
+
+    auto* config = new QGroupBox(QStringLiteral(" Session configuration : "), this);
+    ConServer = NewEdit("ConServer", config);
+    ConPort = NewEdit("ConPort", config);
+    ConLogin = NewEdit("ConLogin", config);
+    ConLogin->setMaxLength(kLoginMaxLength);
+    ConPassword = NewEdit("ConPassword", config);
+    ConPassword->setEchoMode(QLineEdit::Password);
+    HashStyle = MakeHashPasswordStyle();
+    ConPassword->setStyle(HashStyle.get());
+    ConStyles = new QComboBox(config);
+    ConStyles->setObjectName(QStringLiteral("ConStyles"));
+    ConStyles->setEditable(false);
+    ConBootCmd = NewEdit("ConBootCmd", config);
+    ConBootCmd->setToolTip(
+        QStringLiteral("use '\\n' for multiples commands : Coucou !\\n$LOGIN est la !"));
+    ConStore = new QPushButton(QStringLiteral("Save this session"), config);
+    ConStore->setObjectName(QStringLiteral("ConStore"));
+    ConStore->setAutoDefault(false);
+    auto* form = new QFormLayout(config);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Server :", ConServer},     {"Port :", ConPort},    {"Login :", ConLogin},
+        {"Password :", ConPassword}, {"Style :", ConStyles}, {"At login, send :", ConBootCmd}};
+    for (const auto& [caption, field] : rows) {
+        auto* label = new QLabel(QLatin1String(caption), config);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    }
+    form->addRow(ConStore);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(sessions, 1);
+    layout->addWidget(config, 2);
+}
+
+QString TSessionsPage::SelectedName() const {
+    const QListWidgetItem* item = ConList->currentItem();
+    return item != nullptr ? item->text() : QString();
+}
+
+void TSessionsPage::SelectRow(int row) {
+    const QSignalBlocker quiet(ConList);
+    ConList->setCurrentRow(row);
+}
+
+void TSessionsPage::AddAndSelect(const QString& name) {
+    QStringList names;
+    for (int row = 0; row < ConList->count(); ++row)
+        names.push_back(ConList->item(row)->text());
+    const int row = SortedRow(names, name);
+    auto* item = new QListWidgetItem(name);
+    item->setSizeHint(QSize(0, kItemHeight));
+    ConList->insertItem(row, item);
+    SelectRow(row);
+}
+
+void TSessionsPage::SetSessions(TMainParam param) {
+    if (State.SessionsFilled)
+        return;
+    const QSignalBlocker quiet(ConList);
+    ConList->clear();
+    if (param.Configurations) {
+        for (const QString& name : SortedShownNames(*param.Configurations)) {
+            auto* item = new QListWidgetItem(name, ConList);
+            item->setSizeHint(QSize(0, kItemHeight));
+        }
+    }
+    ConStyles->clear();
+    if (param.Styles)
+        ConStyles->addItems(SortedShownNames(*param.Styles));
+    const QString wanted = ShownName(param.DefaultConfiguration);
+    int row = 0;
+    for (int i = 0; i < ConList->count(); ++i) {
+        if (ConList->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
+            row = i;
+            break;
+        }
+    }
+    ConList->setCurrentRow(ConList->count() > 0 ? row : -1);
+    ConListClick();
+    State.SessionsFilled = true;
+}
+
+void TSessionsPage::SetSessionsParam(const TConfigParam& param) {
+    ConServer->setText(ToQString(param.Server));
+    ConPort->setText(ToQString(param.Port));
+    ConLogin->setText(ToQString(param.Login));
+    ConPassword->setText(ToQString(param.Password));
+    ConBootCmd->setText(ToQString(param.BootCmd));
+    ConStyles->setCurrentIndex(ConStyles->findText(ShownName(param.Style), Qt::MatchFixedString));
+}
+
+void TSessionsPage::ConListClick() {
+    State.SessionSection = "C_" + FromQString(SelectedName());
+    TConfigParam param;
+    Settings.ReadConfigParam(param, State.SessionSection);
+    SetSessionsParam(param);
+}
+
+void TSessionsPage::ListChanged() {
+    if (SessionsListChanged)
+        SessionsListChanged();
+}
+
+std::optional<std::string>
+TSessionsPage::AskName(const std::function<void()>& prepare,
+                       const std::function<TNameRefusal(const std::string&)>& refuse,
+                       const std::function<std::string(const std::string&)>& clean) {
+    if (FormName == nullptr)
+        return std::nullopt;
+    // A refused name shows the prompt again, until a name is taken or the user cancels.
+    for (;;) {
+        prepare();
+        if (Hooks.RunModal(*FormName) != mrOk)
+            return std::nullopt;
+        const std::string name = clean(FormName->Text());
+        if (refuse(name) == TNameRefusal::None)
+            return name;
+    }
+}
+
+void TSessionsPage::ConNewClick() {
+    const NameList& sessions = *State.Working.Configurations;
+    const std::optional<std::string> name = AskName(
+        [this] { FormName->PrepareNewName("Session name :", "Validate session", window()); },
+        [&sessions](const std::string& typed) { return RefuseSessionName(typed, sessions); },
+        TrimName);
+    if (!name)
+        return;
+    AddAndSelect(ToQString(*name));
+    ConListClick();
+    State.Working.Configurations->push_back("C_" + *name);
+    ListChanged();
+}
+
+void TSessionsPage::ConRenClick() {
+    const std::string current = State.SessionSection;
+    const NameList& sessions = *State.Working.Configurations;
+    std::string shown = FromQString(SelectedName());
+    const std::optional<std::string> name =
+        AskName([this, &shown] { FormName->PrepareRename(shown, window()); },
+                [&](const std::string& typed) {
+                    // Shown again with what was typed, to be mended.
+                    shown = typed;
+                    return RefuseSessionName(typed, sessions, current);
+                },
+                [](const std::string& typed) { return typed; });
+    if (!name)
+        return;
+    const std::string section = "C_" + *name;
+    TConfigParam stored;
+    Settings.ReadConfigParam(stored, current);
+    Settings.EraseConfigParam(current);
+    Settings.WriteConfigParam(section, stored);
+
+    NameList& list = *State.Working.Configurations;
+    EraseShown(list, current.substr(2));
+    list.push_back(section);
+    delete ConList->takeItem(ConList->currentRow());
+    AddAndSelect(ToQString(*name));
+    ConListClick();
+    ListChanged();
+}
+
+void TSessionsPage::ConCopyClick() {
+    const std::string current = State.SessionSection;
+    const NameList& sessions = *State.Working.Configurations;
+    std::string name = "Copy of " + FromQString(SelectedName());
+    if (RefuseSessionName(name, sessions) != TNameRefusal::None) {
+        // The copy would overwrite a session: the user names it, as for a new session.
+        const std::string proposed = name;
+        const std::optional<std::string> chosen = AskName(
+            [this, &proposed] {
+                FormName->PrepareNewName("Session name :", "Validate session", window());
+                FormName->SetText(proposed);
+            },
+            [&sessions](const std::string& typed) { return RefuseSessionName(typed, sessions); },
+            TrimName);
+        if (!chosen)
+            return;
+        name = *chosen;
+    }
+    const std::string section = "C_" + name;
+    TConfigParam stored;
+    Settings.ReadConfigParam(stored, current);
+    Settings.WriteConfigParam(section, stored);
+    State.Working.Configurations->push_back(section);
+    AddAndSelect(ToQString(name));
+    ConListClick();
+    ListChanged();
+}
+
+void TSessionsPage::ConDelClick() {
+    if (ConList->count() < 2) {
+        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !"});
+        return;
+    }
+    const bool yes =
+        Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis session ?",
+                           TOptionsIcon::Question, true, true});
+    if (yes) {
+        const std::string current = State.SessionSection;
+        Settings.EraseConfigParam(current);
+        EraseShown(*State.Working.Configurations, current.substr(2));
+        delete ConList->takeItem(ConList->currentRow());
+    }
+    SelectRow(0);
+    ListChanged();
+    ConListClick();
+}
+
+void TSessionsPage::ShowError(const std::string& text) {
+    Hooks.ShowMessage({"IVOK Error :", text, TOptionsIcon::Warning});
+}
+
+void TSessionsPage::ConStoreClick() {
+    const std::string section = "C_" + FromQString(SelectedName());
+    TConfigParam param;
+    param.Section = section;
+    param.Server = FromQString(ConServer->text());
+    param.Port = FromQString(ConPort->text());
+    param.Login = FromQString(ConLogin->text());
+    param.Password = FromQString(ConPassword->text());
+    param.Style = "S_" + FromQString(ConStyles->currentText());
+    param.BootCmd = FromQString(ConBootCmd->text());
+    if (param.Server.empty()) {
+        ShowError("Server name is empty !   ");
+        return;
+    }
+    if (param.Port.empty()) {
+        ShowError("Port Number is empty !   ");
+        return;
+    }
+    if (param.Style == "S_") {
+        ShowError("Style type is empty !   ");
+        return;
+    }
+    Settings.WriteConfigParam(section, param);
+}
+
+} // namespace ivok

@@ -2,7 +2,6 @@
 
 #include "insert.h"
 #include "newbutton.h"
-#include "warning_boxes.h"
 #include "widget_text.h"
 
 #include <QCheckBox>
@@ -10,11 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,9 +45,9 @@ QLineEdit* ShownField(const char* objectName, QLabel* label, QWidget* parent) {
 
 } // namespace
 
-TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, QWidget* parent,
-                           TFormOptionsInsert* insert, TFormNB* editor)
-    : QWidget(parent), St(state), Settings(settings), InsertForm(insert), EditorForm(editor) {
+TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHooks& hooks,
+                           QWidget* parent)
+    : QWidget(parent), St(state), Settings(settings), Hooks(hooks) {
     setObjectName(QStringLiteral("Styles2"));
 
     MStLabel = new QLabel(this);
@@ -115,7 +112,9 @@ TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, QWidget* p
     connect(MStNew, &QToolButton::clicked, this, [this] { MStNewClick(); });
     connect(MStChange, &QToolButton::clicked, this, [this] { MStChangeClick(); });
     connect(MStDel, &QToolButton::clicked, this, [this] { MStDelClick(); });
-    connect(MStStore, &QPushButton::clicked, this, [this] { MStStoreClick(); });
+    // A refused settings write is shown and the dialog goes on.
+    connect(MStStore, &QPushButton::clicked, this,
+            [this] { RunGuarded(Hooks, [this] { MStStoreClick(); }); });
 }
 
 TButtonsPage::~TButtonsPage() = default;
@@ -204,11 +203,11 @@ void TButtonsPage::MStNewClick() {
     Editor().SetCaption(" IVOK : New button ");
     Insert().Prepare(Number);
     if (style.Count >= kMaxButtons) {
-        ShowPlainMessage(window(), "Too Many buttons !");
+        Hooks.ShowMessage({kOptionsStandardErrorTitle, "Too Many buttons !", TOptionsIcon::None});
         return;
     }
     int place = 0;
-    switch (Insert().exec()) {
+    switch (Hooks.RunModal(Insert())) {
     case mrOk:
         place = std::max(Number, 1);
         break;
@@ -220,7 +219,7 @@ void TButtonsPage::MStNewClick() {
     }
     Editor().SetButtonName("");
     Editor().SetButtonCommand("");
-    if (Editor().exec() != mrOk)
+    if (Hooks.RunModal(Editor()) != mrOk)
         return;
     for (int slot = style.Count; slot >= place; --slot)
         style.Button.at(static_cast<std::size_t>(slot)) =
@@ -240,7 +239,7 @@ void TButtonsPage::MStChangeClick() {
     Editor().SetCaption(" IVOK : Change the button");
     Editor().SetButtonName(button.Name);
     Editor().SetButtonCommand(button.Command);
-    if (Editor().exec() != mrOk)
+    if (Hooks.RunModal(Editor()) != mrOk)
         return;
     button = {Editor().ButtonName(), Editor().ButtonCommand()};
     ShowButton(Number);
@@ -250,7 +249,8 @@ void TButtonsPage::MStDelClick() {
     TStyleParam& style = St.WorkingStyle;
     if (style.Count <= 0 || Number < 1)
         return;
-    if (!AskWarningYesNo(window(), "Are you sure to delete   \nthis button ?"))
+    if (!Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis button ?",
+                            TOptionsIcon::Question, true, true}))
         return;
     int number = Number;
     for (int slot = number; slot < style.Count; ++slot)
@@ -272,15 +272,6 @@ void TButtonsPage::MStStoreClick() {
     if (St.StyleSection.empty())
         return;
     Settings.WriteButtonStyles(St.StyleSection, St.WorkingStyle);
-}
-
-void SaveButtonsWhenLeft(QTabWidget& pages, TButtonsPage& page) {
-    auto shown = std::make_shared<QPointer<QWidget>>(pages.currentWidget());
-    QObject::connect(&pages, &QTabWidget::currentChanged, &page, [&pages, &page, shown] {
-        if (*shown == &page && pages.currentWidget() != &page)
-            page.MStStoreClick();
-        *shown = pages.currentWidget();
-    });
 }
 
 } // namespace ivok

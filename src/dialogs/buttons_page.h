@@ -1,8 +1,10 @@
 // The "More Styles" page of the options dialog: the command buttons of the style selected on
 // the Styles page, whether its button bar shows, and "Save the buttons configuration". The
-// edits stay in the working style until the page saves; leaving the page saves.
+// edits stay in the working style until the page saves (the dialog saves it whenever the page
+// is left, and at OK).
 #pragma once
 
+#include "options_hooks.h"
 #include "options_state.h"
 #include "settings.h"
 
@@ -14,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class QToolButton;
 
 namespace ivok {
@@ -25,11 +26,16 @@ class TFormOptionsInsert;
 class TButtonsPage : public QWidget {
     Q_OBJECT
 public:
-    // `insert` and `editor` are the program's insert choice and button editor; the page makes
-    // its own when they are not given.
-    TButtonsPage(TOptionsState& state, TSettings& settings, QWidget* parent = nullptr,
-                 TFormOptionsInsert* insert = nullptr, TFormNB* editor = nullptr);
+    TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHooks& hooks,
+                 QWidget* parent = nullptr);
     ~TButtonsPage() override;
+
+    // The program's insert choice and button editor (created after the dialog); the page makes
+    // its own until it is given them.
+    void SetButtonDialogs(TFormOptionsInsert* insert, TFormNB* editor) {
+        InsertForm = insert;
+        EditorForm = editor;
+    }
 
     // The Styles page loaded a style into the working style: its name goes on the label and
     // its buttons are shown. An empty name means there is no style to edit.
@@ -66,15 +72,13 @@ private:
 
     TOptionsState& St;
     TSettings& Settings;
-    TFormOptionsInsert* InsertForm;
-    TFormNB* EditorForm;
+    TOptionsHooks& Hooks;
+    TFormOptionsInsert* InsertForm = nullptr;
+    TFormNB* EditorForm = nullptr;
     std::unique_ptr<TFormOptionsInsert> OwnInsert;
     std::unique_ptr<TFormNB> OwnEditor;
     int Number = 0;
     bool Filling = false;
 };
-
-// Leaving `page` for another page of `pages` saves the buttons, whatever closes the dialog then.
-void SaveButtonsWhenLeft(QTabWidget& pages, TButtonsPage& page);
 
 } // namespace ivok

@@ -59,7 +59,7 @@ void TColorSwatch::mousePressEvent(QMouseEvent* event) {
 }
 
 TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers, QWidget* parent)
-    : QWidget(parent), St(state), Pickers(pickers) {
+    : QWidget(parent), St(state), Pickers(&pickers) {
     StyFont = FlatButton("Font name :", "Select the font", "StyFont", this);
     StyFontLabel = new QLabel(QStringLiteral("..."), this);
     StyFontLabel->setObjectName(QStringLiteral("StyFontLabel"));
@@ -210,7 +210,7 @@ void TStyleLookEditor::StyCBBoldClick() {
 }
 
 void TStyleLookEditor::StyFontClick() {
-    const std::optional<QFont> font = Pickers.PickFont(ToQString(St.WorkingStyle.Font));
+    const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
     if (!font)
         return;
     StyFontLabel->setText(font->family());
@@ -219,7 +219,7 @@ void TStyleLookEditor::StyFontClick() {
 }
 
 void TStyleLookEditor::StyFontStyleSizeClick() {
-    const std::optional<QFont> font = Pickers.PickFont(ToQString(St.WorkingStyle.Font));
+    const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
     if (!font)
         return;
     StyCBItalic->setChecked(font->italic());
@@ -231,14 +231,15 @@ void TStyleLookEditor::StyFontStyleSizeClick() {
 
 void TStyleLookEditor::StyColorClick() {
     TFontParam& look = LookOf(SelectedEntry());
-    if (const std::optional<QColor> color = Pickers.PickColor(ToQColor(look.Color)))
+    if (const std::optional<QColor> color = Pickers->PickColor(ToQColor(look.Color)))
         look.Color = FromQColor(*color);
     StyImgColor->Paint(look.Color);
     UpdatePreview();
 }
 
 void TStyleLookEditor::StyBGClick() {
-    if (const std::optional<QColor> color = Pickers.PickColor(ToQColor(St.WorkingStyle.Background)))
+    if (const std::optional<QColor> color =
+            Pickers->PickColor(ToQColor(St.WorkingStyle.Background)))
         St.WorkingStyle.Background = FromQColor(*color);
     StyImgBG->Paint(St.WorkingStyle.Background);
     UpdatePreview();
@@ -246,7 +247,7 @@ void TStyleLookEditor::StyBGClick() {
 
 void TStyleLookEditor::StyImgAwayClick() {
     // The dialog starts on whatever colour it showed last.
-    if (const std::optional<QColor> color = Pickers.PickColor(std::nullopt))
+    if (const std::optional<QColor> color = Pickers->PickColor(std::nullopt))
         St.WorkingStyle.AwayColor = FromQColor(*color);
     StyImgAway->Paint(St.WorkingStyle.AwayColor);
 }

@@ -57,6 +57,8 @@ public:
     static constexpr const char* kPreviewText = "<Qel> Alice tells you: hello";
 
     TStyleLookEditor(TOptionsState& state, TStylePickers& pickers, QWidget* parent = nullptr);
+    // Another set of pickers (a test answers them); it must outlive the editor.
+    void SetPickers(TStylePickers& pickers) { Pickers = &pickers; }
 
     // Shows a style; its edits then go into the working style.
     void SetStylesParam(TStyleParam style);
@@ -107,7 +109,7 @@ private:
     void UpdatePreview();
 
     TOptionsState& St;
-    TStylePickers& Pickers;
+    TStylePickers* Pickers;
 };
 
 } // namespace ivok

@@ -1,9 +1,10 @@
 #include "styles_page.h"
 
 #include "name.h"
+#include "sessions_page.h"
+#include "shown_names.h"
 #include "style_look_editor.h"
 #include "style_pickers.h"
-#include "warning_boxes.h"
 #include "widget_text.h"
 
 #include <QGroupBox>
@@ -21,16 +22,8 @@ namespace {
 
 constexpr const char* kStylePrefix = "S_";
 
-// Blanks and control characters off both ends.
-std::string Trimmed(const std::string& text) {
-    const auto keep = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-    const auto first = std::find_if(text.begin(), text.end(), keep);
-    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-// The name shown for a section: the section without its first two characters.
-std::string ShownName(const std::string& section) {
+// The shown name of a section, in the program's bytes.
+std::string ShownText(const std::string& section) {
     return section.size() > 2 ? section.substr(2) : std::string();
 }
 
@@ -51,9 +44,9 @@ QToolButton* PictureButton(QStyle::StandardPixmap picture, const char* hint, con
 
 } // namespace
 
-TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, QWidget* parent,
-                         TFormName* prompt, TStylePickers* pickers)
-    : QWidget(parent), St(state), Settings(settings), PromptForm(prompt) {
+TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHooks& hooks,
+                         QWidget* parent, TStylePickers* pickers)
+    : QWidget(parent), St(state), Settings(settings), Hooks(hooks) {
     setObjectName(QStringLiteral("Styles1"));
     if (pickers == nullptr) {
         OwnPickers = std::make_unique<TDialogPickers>(this);
@@ -91,21 +84,29 @@ TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, QWidget* par
     layout->addWidget(listGroup, 2);
     layout->addWidget(lookGroup, 3);
 
+    // A refused settings write is shown and the dialog goes on.
+    const auto guarded = [this](void (TStylesPage::*handler)()) {
+        return [this, handler] { RunGuarded(Hooks, [this, handler] { (this->*handler)(); }); };
+    };
     // A user's choice in the list loads that style; the page's own selections call
     // StyListClick themselves.
-    connect(StyList, &QListWidget::itemClicked, this, [this] { StyListClick(); });
+    connect(StyList, &QListWidget::itemClicked, this, guarded(&TStylesPage::StyListClick));
     connect(StyList, &QListWidget::currentRowChanged, this, [this] {
         if (StyList->hasFocus())
-            StyListClick();
+            RunGuarded(Hooks, [this] { StyListClick(); });
     });
-    connect(StyNew, &QToolButton::clicked, this, [this] { StyNewClick(); });
-    connect(StyRen, &QToolButton::clicked, this, [this] { StyRenClick(); });
-    connect(StyDel, &QToolButton::clicked, this, [this] { StyDelClick(); });
-    connect(StyCopy, &QToolButton::clicked, this, [this] { StyCopyClick(); });
-    connect(StyStore, &QPushButton::clicked, this, [this] { StyStoreClick(); });
+    connect(StyNew, &QToolButton::clicked, this, guarded(&TStylesPage::StyNewClick));
+    connect(StyRen, &QToolButton::clicked, this, guarded(&TStylesPage::StyRenClick));
+    connect(StyDel, &QToolButton::clicked, this, guarded(&TStylesPage::StyDelClick));
+    connect(StyCopy, &QToolButton::clicked, this, guarded(&TStylesPage::StyCopyClick));
+    connect(StyStore, &QPushButton::clicked, this, guarded(&TStylesPage::StyStoreClick));
 }
 
 TStylesPage::~TStylesPage() = default;
+
+void TStylesPage::SetPickers(TStylePickers& pickers) {
+    LookEditor->SetPickers(pickers);
+}
 
 TFormName& TStylesPage::Prompt() {
     if (PromptForm == nullptr) {
@@ -130,17 +131,30 @@ int TStylesPage::FindItem(const QString& name) const {
 }
 
 void TStylesPage::AddAndSelect(const QString& name) {
-    // The list stays sorted, letter case not regarded.
-    int row = 0;
-    while (row < StyList->count() &&
-           StyList->item(row)->text().compare(name, Qt::CaseInsensitive) <= 0)
-        ++row;
+    QStringList names;
+    for (int row = 0; row < StyList->count(); ++row)
+        names << StyList->item(row)->text();
+    const int row = SortedRow(names, name);
     StyList->insertItem(row, name);
     StyList->setCurrentRow(row);
 }
 
+std::optional<std::string>
+TStylesPage::AskName(const std::function<void()>& prepare,
+                     const std::function<std::string(const std::string&)>& clean,
+                     const std::string& except) {
+    for (;;) {
+        prepare();
+        if (Hooks.RunModal(Prompt()) != mrOk)
+            return std::nullopt;
+        std::string name = clean(Prompt().Text());
+        if (!NameRefused(name, except))
+            return name;
+    }
+}
+
 bool TStylesPage::NameRefused(const std::string& name, const std::string& except) const {
-    if (Trimmed(name).empty() || name.find(',') != std::string::npos)
+    if (TrimName(name).empty() || name.find(',') != std::string::npos)
         return true;
     const std::string section = kStylePrefix + name;
     if (!St.Working.Styles)
@@ -155,18 +169,11 @@ void TStylesPage::SetStyles(TMainParam param) {
     if (St.StylesFilled)
         return;
     StyList->clear();
-    if (param.Styles) {
-        QStringList names;
-        for (const std::string& section : *param.Styles)
-            names << ToQString(ShownName(section));
-        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
-        StyList->addItems(names);
-    }
+    if (param.Styles)
+        StyList->addItems(SortedShownNames(*param.Styles));
     TConfigParam session;
     Settings.ReadConfigParam(session, param.DefaultConfiguration);
-    const int row = FindItem(ToQString(ShownName(session.Style)));
+    const int row = FindItem((ShownName(session.Style)));
     StyList->setCurrentRow(row >= 0 ? row : 0);
     StyListClick();
     St.StylesFilled = true;
@@ -200,29 +207,32 @@ void TStylesPage::RefillAfterListChange() {
 }
 
 void TStylesPage::StyNewClick() {
-    std::string name;
-    for (;;) {
-        Prompt().PrepareNewName("Style name :", "Validate style", window());
-        if (Prompt().exec() != mrOk)
-            return;
-        name = Trimmed(Prompt().Text());
-        // An empty name would make the section "S_", which no session can be saved with.
-        if (!NameRefused(name))
-            break;
-    }
-    AddAndSelect(ToQString(name));
+    // An empty name would make the section "S_", which no session can be saved with.
+    const std::optional<std::string> name = AskName(
+        [this] { Prompt().PrepareNewName("Style name :", "Validate style", window()); }, TrimName);
+    if (!name)
+        return;
+    AddAndSelect(ToQString(*name));
     StyListClick();
-    Styles().push_back(kStylePrefix + name);
+    Styles().push_back(kStylePrefix + *name);
     RefillAfterListChange();
 }
 
 void TStylesPage::StyCopyClick() {
     if (St.StyleSection.empty())
         return;
-    const std::string name = "Copy of " + ShownName(St.StyleSection);
+    std::string name = "Copy of " + ShownText(St.StyleSection);
     if (NameRefused(name)) {
-        ShowWarning(window(), "The style \"" + name + "\" already exists !");
-        return;
+        // The copy would overwrite a style: the user names it, as for a new style.
+        const std::optional<std::string> chosen = AskName(
+            [this, &name] {
+                Prompt().PrepareNewName("Style name :", "Validate style", window());
+                Prompt().SetText(name);
+            },
+            TrimName);
+        if (!chosen)
+            return;
+        name = *chosen;
     }
     TStyleParam stored;
     Settings.ReadStyleParam(stored, St.StyleSection);
@@ -238,15 +248,13 @@ void TStylesPage::StyRenClick() {
     if (St.StyleSection.empty())
         return;
     const std::string oldSection = St.StyleSection;
-    std::string typed;
-    for (;;) {
-        Prompt().PrepareRename(ShownName(oldSection), window());
-        if (Prompt().exec() != mrOk)
-            return;
-        typed = Prompt().Text();
-        if (!NameRefused(typed, oldSection))
-            break;
-    }
+    // The typed name is taken as typed; it may keep its own name in another letter case.
+    const std::optional<std::string> chosen =
+        AskName([this, &oldSection] { Prompt().PrepareRename(ShownText(oldSection), window()); },
+                [](const std::string& typed) { return typed; }, oldSection);
+    if (!chosen)
+        return;
+    const std::string& typed = *chosen;
     const std::string newSection = kStylePrefix + typed;
 
     TStyleParam stored;
@@ -264,7 +272,7 @@ void TStylesPage::StyRenClick() {
     styles.push_back(newSection);
     Settings.WriteMainParam(St.Working);
 
-    const int oldRow = FindItem(ToQString(ShownName(oldSection)));
+    const int oldRow = FindItem((ShownName(oldSection)));
     if (oldRow >= 0)
         delete StyList->takeItem(oldRow);
     AddAndSelect(ToQString(typed));
@@ -285,10 +293,11 @@ void TStylesPage::StyRenClick() {
 
 void TStylesPage::StyDelClick() {
     if (StyList->count() < 2) {
-        ShowWarning(window(), " At least, one configuration !");
+        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !"});
         return;
     }
-    if (AskWarningYesNo(window(), "Are you sure to delete   \nthis style ?")) {
+    if (Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis style ?",
+                           TOptionsIcon::Question, true, true})) {
         const std::string section = St.StyleSection;
         Settings.EraseStyleParam(section);
         NameList& styles = Styles();
@@ -297,7 +306,7 @@ void TStylesPage::StyDelClick() {
         });
         if (found != styles.end())
             styles.erase(found);
-        const int row = FindItem(ToQString(ShownName(section)));
+        const int row = FindItem((ShownName(section)));
         if (row >= 0)
             delete StyList->takeItem(row);
     }

@@ -3,11 +3,14 @@
 // Delete take effect at once, whatever button later closes the dialog.
 #pragma once
 
+#include "options_hooks.h"
 #include "options_state.h"
 #include "settings.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QListWidget;
@@ -23,11 +26,14 @@ class TStylePickers;
 class TStylesPage : public QWidget {
     Q_OBJECT
 public:
-    // `prompt` is the program's one-line prompt and `pickers` the font and colour pickers; the
-    // page makes its own when they are not given.
-    TStylesPage(TOptionsState& state, TSettings& settings, QWidget* parent = nullptr,
-                TFormName* prompt = nullptr, TStylePickers* pickers = nullptr);
+    // `pickers` are the font and colour pickers; the page makes its own when none are given.
+    TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHooks& hooks,
+                QWidget* parent = nullptr, TStylePickers* pickers = nullptr);
     ~TStylesPage() override;
+
+    // The one-line prompt that New, Rename and Copy show (created after the dialog); the page
+    // makes its own until it is given one.
+    void SetNameDialog(TFormName* name) { PromptForm = name; }
 
     // Fills the page, selecting the default session's style read again from the file; nothing
     // while the page is filled.
@@ -42,6 +48,8 @@ public:
     void StyStoreClick();
 
     TStyleLookEditor* Editor() const { return LookEditor; }
+    // Another set of font and colour pickers (a test answers them); it must outlive the page.
+    void SetPickers(TStylePickers& pickers);
 
     QToolButton* StyNew = nullptr;
     QToolButton* StyRen = nullptr;
@@ -58,6 +66,11 @@ signals:
 
 private:
     TFormName& Prompt();
+    // Shows the prompt as `prepare` sets it until it gives a name `NameRefused` accepts;
+    // `clean` turns the typed text into the name. Nothing on Cancel.
+    std::optional<std::string> AskName(const std::function<void()>& prepare,
+                                       const std::function<std::string(const std::string&)>& clean,
+                                       const std::string& except = {});
     // The list item whose text equals `name`, letter case not regarded.
     int FindItem(const QString& name) const;
     // Adds `name` in its sorted place and selects it.
@@ -71,7 +84,8 @@ private:
 
     TOptionsState& St;
     TSettings& Settings;
-    TFormName* PromptForm;
+    TOptionsHooks& Hooks;
+    TFormName* PromptForm = nullptr;
     std::unique_ptr<TFormName> OwnPrompt;
     std::unique_ptr<TStylePickers> OwnPickers;
     TStyleLookEditor* LookEditor = nullptr;

@@ -24,8 +24,8 @@ class ButtonsPageTest : public StylePagesTest {
 protected:
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int n = 0; n < State.WorkingStyle.Count; ++n)
-            names.push_back(State.WorkingStyle.Button.at(static_cast<std::size_t>(n)).Name);
+        for (int n = 0; n < State().WorkingStyle.Count; ++n)
+            names.push_back(State().WorkingStyle.Button.at(static_cast<std::size_t>(n)).Name);
         return names;
     }
     void ShowNumber(int number) { Buttons->MstUpDown->setValue(number); }
@@ -120,7 +120,7 @@ TEST_F(ButtonsPageTest, AStyleWithoutButtonsOffersOnlyAfter) {
     });
     Buttons->MStNew->click();
     EXPECT_FALSE(beforeEnabled);
-    EXPECT_EQ(State.WorkingStyle.Count, 0);
+    EXPECT_EQ(State().WorkingStyle.Count, 0);
     // Change and Delete do nothing without a button.
     Buttons->MStChangeClick();
     Buttons->MStDelClick();
@@ -196,11 +196,11 @@ TEST_F(ButtonsPageTest, UntickingDisablesTheControlsAndSavesNoWithTheButtons) {
 
 TEST_F(ButtonsPageTest, LeavingThePageSavesTheButtons) {
     Open(StyleWithButtons({"A"}));
-    Pages.setCurrentWidget(Buttons);
+    Form->PageControl->setCurrentWidget(Buttons);
     AnswerNew(mrYes, QStringLiteral("N"));
     Buttons->MStNew->click();
     EXPECT_EQ(Key("S_Dark", "Button2"), "<missing>");
-    Pages.setCurrentIndex(0);
+    Form->PageControl->setCurrentIndex(0);
     EXPECT_EQ(Key("S_Dark", "Button2"), "N,n");
     // The looks are not written by the buttons' save.
     EXPECT_EQ(Key("S_Dark", "Font"), "<missing>");

@@ -60,14 +60,14 @@ TEST_F(LookEditorTest, SizeGoesInOnCategoryChangeAndOnSaveNeverElsewhere) {
     Pickers.Fonts.push_back(ChosenFont(QStringLiteral("Mono"), 20, true, true));
     Editor().StyFontStyleSize->click();
     // Bold and italic are stored at once; the size only shows.
-    EXPECT_EQ(State.WorkingStyle.look(tcEcho).Style, fsBold | fsItalic);
-    EXPECT_EQ(State.WorkingStyle.look(tcEcho).Size, 10);
+    EXPECT_EQ(State().WorkingStyle.look(tcEcho).Style, fsBold | fsItalic);
+    EXPECT_EQ(State().WorkingStyle.look(tcEcho).Size, 10);
     EXPECT_EQ(Editor().StySize->text(), QStringLiteral("20"));
     // The face of "Size and style :" is not the style's.
-    EXPECT_EQ(State.WorkingStyle.Font, "Courier");
+    EXPECT_EQ(State().WorkingStyle.Font, "Courier");
 
     Editor().ChooseCategory(2); // Server, 11 points
-    EXPECT_EQ(State.WorkingStyle.look(tcEcho).Size, 20);
+    EXPECT_EQ(State().WorkingStyle.look(tcEcho).Size, 20);
     EXPECT_EQ(Editor().StySize->text(), QStringLiteral("11"));
     EXPECT_TRUE(Editor().StyCBBold->isChecked());
     EXPECT_FALSE(Editor().StyCBItalic->isChecked());
@@ -90,8 +90,8 @@ TEST_F(LookEditorTest, LoadingAStyleOnEmoteCommitsLaterIntoEmote) {
     Pickers.Fonts.push_back(ChosenFont(QStringLiteral("Mono"), 15, false, false));
     Editor().StyFontStyleSize->click();
     Editor().ChooseCategory(0);
-    EXPECT_EQ(State.WorkingStyle.look(tcEmote).Size, 15);
-    EXPECT_EQ(State.WorkingStyle.look(tcDefault).Size, 8);
+    EXPECT_EQ(State().WorkingStyle.look(tcEmote).Size, 15);
+    EXPECT_EQ(State().WorkingStyle.look(tcDefault).Size, 8);
 }
 
 TEST_F(LookEditorTest, FontFaceAndColourPickersStartWhereTheyShould) {
@@ -100,7 +100,7 @@ TEST_F(LookEditorTest, FontFaceAndColourPickersStartWhereTheyShould) {
     Editor().StyFont->click();
     EXPECT_EQ(Pickers.FontStarts.back(), QStringLiteral("Courier"));
     EXPECT_EQ(Editor().StyFontLabel->text(), QStringLiteral("Mono"));
-    EXPECT_EQ(State.WorkingStyle.Font, "Mono");
+    EXPECT_EQ(State().WorkingStyle.Font, "Mono");
     // The size and marks of "Font name :" are not used.
     EXPECT_EQ(Editor().StySize->text(), QStringLiteral("9"));
     EXPECT_FALSE(Editor().StyCBBold->isChecked());
@@ -108,14 +108,14 @@ TEST_F(LookEditorTest, FontFaceAndColourPickersStartWhereTheyShould) {
     Pickers.Colors = {QColor(0, 0, 255), std::nullopt, QColor(255, 0, 0)};
     Editor().StyBG->click();
     EXPECT_EQ(Pickers.ColorStarts.at(0), std::optional<QColor>(QColor(0x20, 0x20, 0x20)));
-    EXPECT_EQ(State.WorkingStyle.Background, 0xFF0000u); // blue in the stored byte order
-    Editor().StyColor->click();                          // cancelled
+    EXPECT_EQ(State().WorkingStyle.Background, 0xFF0000u); // blue in the stored byte order
+    Editor().StyColor->click();                            // cancelled
     EXPECT_EQ(Pickers.ColorStarts.at(1), std::optional<QColor>(QColor(0xEE, 0xEE, 0xEE)));
-    EXPECT_EQ(State.WorkingStyle.look(tcDefault).Color, 0xEEEEEEu);
+    EXPECT_EQ(State().WorkingStyle.look(tcDefault).Color, 0xEEEEEEu);
     EXPECT_EQ(Editor().StyImgColor->Color(), 0xEEEEEEu);
     Editor().StyImgAway->clicked();
     EXPECT_EQ(Pickers.ColorStarts.at(2), std::nullopt); // the dialog starts where it was
-    EXPECT_EQ(State.WorkingStyle.AwayColor, 0x0000FFu);
+    EXPECT_EQ(State().WorkingStyle.AwayColor, 0x0000FFu);
     EXPECT_EQ(Editor().StyImgAway->Color(), 0x0000FFu);
 
     Styles->StyStore->click();
@@ -132,7 +132,7 @@ TEST_F(LookEditorTest, SwatchIsASquareOfTheColourWithABlackEdge) {
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(picture.pixelColor(21, 21), QColor(Qt::black));
     EXPECT_EQ(picture.pixelColor(11, 11), QColor(255, 0, 0));
-    EXPECT_EQ(State.WorkingStyle.look(tcDefault).Color, 0x0000FFu);
+    EXPECT_EQ(State().WorkingStyle.look(tcDefault).Color, 0x0000FFu);
 }
 
 TEST_F(LookEditorTest, PreviewFollowsEachValueAndStoresNothing) {
@@ -196,7 +196,7 @@ TEST_F(LookEditorTest, EveryControlHasANameAPersonWouldRead) {
         {"MStButtonCmd", "Button Command :"},
     };
     for (const NameCase& c : cases) {
-        auto* widget = Pages.findChild<QWidget*>(QString::fromLatin1(c.ObjectName));
+        auto* widget = Form->findChild<QWidget*>(QString::fromLatin1(c.ObjectName));
         ASSERT_NE(widget, nullptr) << c.ObjectName;
         EXPECT_EQ(widget->accessibleName(), QString::fromLatin1(c.Accessible)) << c.ObjectName;
     }

@@ -1,6 +1,6 @@
-// The Styles and More Styles pages hosted in a plain tab widget over a real SETTINGS.OCF in a
-// private folder, with the font and colour pickers answered by the test and every other modal
-// dialog answered from a queue.
+// The options dialog over a real SETTINGS.OCF in a private folder, shown as its first showing
+// fills it, with the font and colour pickers answered by the test and every other modal dialog
+// answered from a queue.
 #pragma once
 
 #include "buttons_page.h"
@@ -8,7 +8,9 @@
 #include "modal_answers.h"
 #include "name.h"
 #include "newbutton.h"
+#include "options.h"
 #include "options_state.h"
+#include "sessions_page.h"
 #include "settings.h"
 #include "style_look_editor.h"
 #include "style_pickers.h"
@@ -16,6 +18,7 @@
 
 #include "ini_file.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,27 +75,32 @@ protected:
         qputenv("XDG_CONFIG_HOME", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
     }
 
-    // Writes SETTINGS.OCF, reads "Main" as the main window does, and shows the dialog's two
-    // pages as the dialog's first showing does.
+    // Writes SETTINGS.OCF, reads "Main" as the main window does, and fills the dialog as its
+    // showing does.
     void Open(const std::string& settingsText) {
         QFile file(Dir.filePath(QStringLiteral("SETTINGS.OCF")));
         file.open(QIODevice::WriteOnly);
         file.write(settingsText.data(), static_cast<qint64>(settingsText.size()));
         file.close();
         Store.OpenSettings(QFile::encodeName(Dir.path()).toStdString());
-        Store.ReadMainParam(State.Working);
-        Styles = new TStylesPage(State, Store, &Pages, &Prompt, &Pickers);
-        Buttons = new TButtonsPage(State, Store, &Pages, &InsertForm, &EditorForm);
-        Pages.addTab(new QWidget, QStringLiteral("General"));
-        Pages.addTab(new QWidget, QStringLiteral("Connections"));
-        Pages.addTab(Styles, QStringLiteral("Styles"));
-        Pages.addTab(Buttons, QStringLiteral("More Styles"));
-        QObject::connect(Styles, &TStylesPage::StyleLoaded, Buttons, &TButtonsPage::ShowStyle);
+        Store.ReadMainParam(HandOver);
+        Form = std::make_unique<TFormOptions>(Store, HandOver, "Test OS");
+        Form->SetNameDialog(&Prompt);
+        Form->SetButtonDialogs(&InsertForm, &EditorForm);
+        Form->Styles1->SetPickers(Pickers);
+        Styles = Form->Styles1;
+        Buttons = Form->Styles2;
         QObject::connect(Styles, &TStylesPage::StyleListChanged, Styles,
                          [this] { ++StyleListChanges; });
-        SaveButtonsWhenLeft(Pages, *Buttons);
-        Styles->SetStyles(State.Working);
-        Editor().ChooseCategory(0);
+        Form->FormShow();
+    }
+    TOptionsState& State() const { return Form->State(); }
+    // The styles the Sessions page offers.
+    QStringList SessionStyles() const {
+        QStringList names;
+        for (int row = 0; row < Form->Connections->ConStyles->count(); ++row)
+            names << Form->Connections->ConStyles->itemText(row);
+        return names;
     }
 
     TStyleLookEditor& Editor() { return *Styles->Editor(); }
@@ -127,12 +136,12 @@ protected:
 
     QTemporaryDir Dir;
     TSettings Store;
-    TOptionsState State;
     TFakePickers Pickers;
     TFormName Prompt;
     TFormOptionsInsert InsertForm;
     TFormNB EditorForm;
-    QTabWidget Pages;
+    TMainParam HandOver;
+    std::unique_ptr<TFormOptions> Form;
     TStylesPage* Styles = nullptr;
     TButtonsPage* Buttons = nullptr;
     TModalAnswers Answers;

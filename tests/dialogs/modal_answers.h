@@ -43,13 +43,17 @@ public:
     }
     bool AllUsed() const { return Queue.empty(); }
 
+    // Class names of dialogs left to the test itself (a dialog the test is working in).
+    QStringList Ignored;
+
     std::vector<TSeenModal> Seen;
     int Unanswered = 0;
 
 private:
     void Poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
+        if (dialog == nullptr || !dialog->isVisible() ||
+            Ignored.contains(QString::fromLatin1(dialog->metaObject()->className())))
             return;
         TSeenModal seen;
         seen.Class = QString::fromLatin1(dialog->metaObject()->className());

@@ -20,6 +20,7 @@ TFormName::TFormName(QWidget* parent) : QDialog(parent) {
     Name = new QLineEdit(this);
     Name->setObjectName(QStringLiteral("Name"));
     Name->setMaxLength(kMaxLength);
+    Name->setAccessibleName(windowTitle());
     HashStyle = MakeHashPasswordStyle();
     Name->setStyle(HashStyle.get());
 
@@ -52,6 +53,8 @@ TFormName::~TFormName() {
 
 void TFormName::SetCaption(const std::string& caption) {
     setWindowTitle(ToQString(caption));
+    // The box has no label of its own: the caption says what to type into it.
+    Name->setAccessibleName(windowTitle());
 }
 
 void TFormName::SetText(const std::string& text) {

@@ -70,9 +70,10 @@ TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions
                                const std::string& current) {
     if (TrimName(name).empty())
         return TNameRefusal::Empty;
-    // The session list is stored with commas between its items.
-    if (name.find(',') != std::string::npos)
-        return TNameRefusal::Comma;
+    // The session list is stored with commas between its items; the section line cannot hold
+    // "]", "=" or a line break.
+    if (name.find_first_of(",]=\r\n") != std::string::npos)
+        return TNameRefusal::Unstorable;
     const std::string section = "C_" + name;
     const QString wanted = ToQString(section);
     const QString own = ToQString(current);

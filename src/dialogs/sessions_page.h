@@ -23,7 +23,7 @@ namespace ivok {
 class TFormName;
 
 // Why a session name typed into the prompt is refused, if it is.
-enum class TNameRefusal { None, Empty, Comma, Taken };
+enum class TNameRefusal { None, Empty, Unstorable, Taken };
 // `name` as the section "C_" + name would stand in `sessions`; `current` is the section being
 // renamed, which may keep its own name in another letter case.
 TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions,

@@ -154,7 +154,9 @@ TStylesPage::AskName(const std::function<void()>& prepare,
 }
 
 bool TStylesPage::NameRefused(const std::string& name, const std::string& except) const {
-    if (TrimName(name).empty() || name.find(',') != std::string::npos)
+    // The style list separates its items with commas, and a section name cannot hold "]", "="
+    // or a line break.
+    if (TrimName(name).empty() || name.find_first_of(",]=\r\n") != std::string::npos)
         return true;
     const std::string section = kStylePrefix + name;
     if (!St.Working.Styles)

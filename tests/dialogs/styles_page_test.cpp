@@ -35,9 +35,10 @@ TEST_F(StylesPageTest, NewTrimsRefusesTakenBlankAndCommaNamesAndWritesNothing) {
     PromptAnswer(QStringLiteral("dark")); // taken, letter case not regarded
     PromptAnswer(QStringLiteral("   "));  // would be the section "S_"
     PromptAnswer(QStringLiteral("a,b"));  // would break the style list
+    PromptAnswer(QStringLiteral("a]b"));  // would break its section line
     PromptAnswer(QStringLiteral("  Night \t"));
     Styles->StyNew->click();
-    ASSERT_EQ(Answers.Seen.size(), 4u);
+    ASSERT_EQ(Answers.Seen.size(), 5u);
     EXPECT_EQ(Answers.Seen[0].Title, QStringLiteral("Style name :"));
     EXPECT_EQ(Prompt.ButtonOk->toolTip(), QStringLiteral("Validate style"));
     EXPECT_EQ(*State().Working.Styles, (NameList{"S_Plain", "S_Dark", "S_Night"}));

@@ -30,6 +30,7 @@ QToolButton* PictureButton(QStyle::StandardPixmap picture, const char* hint, con
     button->setIcon(parent->style()->standardIcon(picture));
     button->setToolTip(QString::fromLatin1(hint));
     button->setAccessibleName(QString::fromLatin1(hint));
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 

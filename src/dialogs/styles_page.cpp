@@ -27,6 +27,15 @@ std::string ShownText(const std::string& section) {
     return section.size() > 2 ? section.substr(2) : std::string();
 }
 
+// Whole lines of 13 pixels, as in the other lists of the dialog.
+constexpr int kItemHeight = 13;
+
+QListWidgetItem* NewItem(const QString& name) {
+    auto* item = new QListWidgetItem(name);
+    item->setSizeHint(QSize(0, kItemHeight));
+    return item;
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     return ToQString(a).compare(ToQString(b), Qt::CaseInsensitive) == 0;
 }
@@ -39,6 +48,7 @@ QToolButton* PictureButton(QStyle::StandardPixmap picture, const char* hint, con
     button->setIcon(parent->style()->standardIcon(picture));
     button->setToolTip(QString::fromLatin1(hint));
     button->setAccessibleName(QString::fromLatin1(hint));
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -135,7 +145,7 @@ void TStylesPage::AddAndSelect(const QString& name) {
     for (int row = 0; row < StyList->count(); ++row)
         names << StyList->item(row)->text();
     const int row = SortedRow(names, name);
-    StyList->insertItem(row, name);
+    StyList->insertItem(row, NewItem(name));
     StyList->setCurrentRow(row);
 }
 
@@ -171,8 +181,10 @@ void TStylesPage::SetStyles(TMainParam param) {
     if (St.StylesFilled)
         return;
     StyList->clear();
-    if (param.Styles)
-        StyList->addItems(SortedShownNames(*param.Styles));
+    if (param.Styles) {
+        for (const QString& name : SortedShownNames(*param.Styles))
+            StyList->addItem(NewItem(name));
+    }
     TConfigParam session;
     Settings.ReadConfigParam(session, param.DefaultConfiguration);
     const int row = FindItem((ShownName(session.Style)));

@@ -307,9 +307,8 @@ void TGeneralPage::PrepareWavChooser(QFileDialog& chooser) const {
     chooser.setWindowTitle(QStringLiteral("Choose a Wav File :"));
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    // The pattern names every letter case: the file system may tell them apart.
+    // The chooser matches its patterns in any letter case: BELL.WAV is listed too.
     chooser.setNameFilter(QStringLiteral("Wav file (*.wav)"));
-    chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
     if (!parts.Directory.empty())
         chooser.setDirectory(ToQString(parts.Directory));
     chooser.selectFile(ToQString(parts.FileName));

@@ -70,7 +70,12 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     CentreOnScreen(this);
 }
 
-TFormOptions::~TFormOptions() = default;
+TFormOptions::~TFormOptions() {
+    // The pages refer to the state, the hooks and the store: they go first, and the page changes
+    // their removal makes are not page changes of the user's.
+    disconnect(PageControl, nullptr, this, nullptr);
+    delete PageControl;
+}
 
 void TFormOptions::SetNameDialog(TFormName* name) {
     Connections->SetNameDialog(name);

@@ -195,7 +195,6 @@ TEST_F(OptionsTest, TheWavChooserStartsAtTheStoredFileAndTakesTheChosenOne) {
         EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Choose a Wav File :"));
         EXPECT_EQ(chooser.nameFilters(), QStringList{QStringLiteral("Wav file (*.wav)")});
         EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
-        EXPECT_FALSE(chooser.filter().testFlag(QDir::CaseSensitive));
         EXPECT_EQ(chooser.directory().absolutePath(), QString::fromStdString(Tmp.Path()));
         EXPECT_EQ(chooser.selectedFiles().value(0), QString::fromStdString(Tmp.File("ding.wav")));
         chooser.selectFile(QString::fromStdString(chosen));

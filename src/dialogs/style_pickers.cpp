@@ -10,10 +10,8 @@ TDialogPickers::TDialogPickers(QWidget* parent)
       DialogColor(std::make_unique<QColorDialog>(parent)) {
     DialogFont->setObjectName(QStringLiteral("DialogFont"));
     DialogColor->setObjectName(QStringLiteral("DialogColor"));
-    // Only the face, size, bold and italic matter: no colour, underline or strike-out part.
-    DialogFont->setOption(QFontDialog::NoButtons, false);
+    // Only fixed-pitch faces; of a pick only the face, size, bold and italic are ever used.
     DialogFont->setOption(QFontDialog::MonospacedFonts, true);
-    DialogColor->setOption(QColorDialog::NoButtons, false);
 }
 
 TDialogPickers::~TDialogPickers() = default;

@@ -187,7 +187,7 @@ void TStylesPage::SetStyles(TMainParam param) {
     }
     TConfigParam session;
     Settings.ReadConfigParam(session, param.DefaultConfiguration);
-    const int row = FindItem((ShownName(session.Style)));
+    const int row = FindItem(ShownName(session.Style));
     StyList->setCurrentRow(row >= 0 ? row : 0);
     StyListClick();
     St.StylesFilled = true;
@@ -286,7 +286,7 @@ void TStylesPage::StyRenClick() {
     styles.push_back(newSection);
     Settings.WriteMainParam(St.Working);
 
-    const int oldRow = FindItem((ShownName(oldSection)));
+    const int oldRow = FindItem(ShownName(oldSection));
     if (oldRow >= 0)
         delete StyList->takeItem(oldRow);
     AddAndSelect(ToQString(typed));
@@ -320,7 +320,7 @@ void TStylesPage::StyDelClick() {
         });
         if (found != styles.end())
             styles.erase(found);
-        const int row = FindItem((ShownName(section)));
+        const int row = FindItem(ShownName(section));
         if (row >= 0)
             delete StyList->takeItem(row);
     }

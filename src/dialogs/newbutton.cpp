@@ -23,6 +23,8 @@ TFormNB::TFormNB(QWidget* parent) : QDialog(parent) {
     NBCmd->setObjectName(QStringLiteral("NBCmd"));
     LabelName->setBuddy(NBName);
     LabelCmd->setBuddy(NBCmd);
+    NBName->setAccessibleName(LabelName->text());
+    NBCmd->setAccessibleName(LabelCmd->text());
     NBButton1 = new QPushButton(QStringLiteral("Ok"), this);
     NBButton1->setObjectName(QStringLiteral("NBButton1"));
     NBButton2 = new QPushButton(QStringLiteral("Cancel"), this);

@@ -1,9 +1,12 @@
 #include "options.h"
 
 #include "about_page.h"
+#include "buttons_page.h"
 #include "dialog_frame.h"
 #include "general_page.h"
 #include "sessions_page.h"
+#include "style_look_editor.h"
+#include "styles_page.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,10 +30,11 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     General = new TGeneralPage(OptionsState, Hooks, PageControl);
     Connections = new TSessionsPage(OptionsState, Hooks, SettingsFile, PageControl);
     Connections->SessionsListChanged = [this] { RefillGeneral(); };
-    Styles1 = new QWidget(PageControl);
-    Styles1->setObjectName(QStringLiteral("Styles1"));
-    Styles2 = new QWidget(PageControl);
-    Styles2->setObjectName(QStringLiteral("Styles2"));
+    Styles1 = new TStylesPage(OptionsState, SettingsFile, Hooks, PageControl);
+    Styles2 = new TButtonsPage(OptionsState, SettingsFile, Hooks, PageControl);
+    connect(Styles1, &TStylesPage::StyleLoaded, Styles2, &TButtonsPage::ShowStyle);
+    // The Sessions page lists the styles too.
+    connect(Styles1, &TStylesPage::StyleListChanged, this, [this] { RefillSessions(); });
     About = new TAboutPage(osVersionText, PageControl);
     PageControl->addTab(General, QStringLiteral("General"));
     PageControl->addTab(Connections, QStringLiteral("Connections"));
@@ -75,6 +79,11 @@ TFormOptions::~TFormOptions() {
 
 void TFormOptions::SetNameDialog(TFormName* name) {
     Connections->SetNameDialog(name);
+    Styles1->SetNameDialog(name);
+}
+
+void TFormOptions::SetButtonDialogs(TFormOptionsInsert* insert, TFormNB* editor) {
+    Styles2->SetButtonDialogs(insert, editor);
 }
 
 void TFormOptions::SetGeneral(TMainParam param) {
@@ -85,7 +94,9 @@ void TFormOptions::SetSessions(TMainParam param) {
     Connections->SetSessions(std::move(param));
 }
 
-void TFormOptions::SetStyles(TMainParam) {}
+void TFormOptions::SetStyles(TMainParam param) {
+    Styles1->SetStyles(std::move(param));
+}
 
 void TFormOptions::RefillGeneral() {
     OptionsState.GeneralFilled = false;
@@ -101,9 +112,13 @@ void TFormOptions::ConStoreClick() {
     Connections->ConStoreClick();
 }
 
-void TFormOptions::MStStoreClick() {}
+void TFormOptions::MStStoreClick() {
+    Styles2->MStStoreClick();
+}
 
-void TFormOptions::StyStoreClick() {}
+void TFormOptions::StyStoreClick() {
+    Styles1->StyStoreClick();
+}
 
 void TFormOptions::showEvent(QShowEvent* event) {
     // A window shown again by the system (restored) is not a new show of the dialog.
@@ -117,6 +132,8 @@ void TFormOptions::FormShow() {
     SetGeneral(OptionsState.Working);
     SetSessions(OptionsState.Working);
     SetStyles(OptionsState.Working);
+    // The look editor opens on the first category, the size shown committed first.
+    Styles1->Editor()->ChooseCategory(0);
 }
 
 void TFormOptions::PageControlChanging(int leaving) {

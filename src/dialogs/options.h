@@ -18,9 +18,13 @@ class QTabWidget;
 namespace ivok {
 
 class TAboutPage;
+class TButtonsPage;
 class TFormName;
+class TFormNB;
+class TFormOptionsInsert;
 class TGeneralPage;
 class TSessionsPage;
+class TStylesPage;
 
 class TFormOptions : public QDialog {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
 
     // The one-line prompt, created after this dialog.
     void SetNameDialog(TFormName* name);
+    // The insert choice and the button editor, created after this dialog.
+    void SetButtonDialogs(TFormOptionsInsert* insert, TFormNB* editor);
 
     // Page fills: each does nothing while its page's filled mark is set.
     void SetGeneral(TMainParam param);
@@ -77,8 +83,8 @@ public:
     QTabWidget* PageControl = nullptr;
     TGeneralPage* General = nullptr;
     TSessionsPage* Connections = nullptr;
-    QWidget* Styles1 = nullptr;
-    QWidget* Styles2 = nullptr;
+    TStylesPage* Styles1 = nullptr;
+    TButtonsPage* Styles2 = nullptr;
     TAboutPage* About = nullptr;
     QPushButton* GenButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;

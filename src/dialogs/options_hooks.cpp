@@ -15,6 +15,8 @@ QMessageBox::Icon BoxIcon(TOptionsIcon icon) {
         return QMessageBox::Question;
     case TOptionsIcon::Error:
         return QMessageBox::Critical;
+    case TOptionsIcon::None:
+        return QMessageBox::NoIcon;
     case TOptionsIcon::Warning:
         break;
     }

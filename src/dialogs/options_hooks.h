@@ -9,7 +9,7 @@
 
 namespace ivok {
 
-enum class TOptionsIcon { Warning, Question, Error };
+enum class TOptionsIcon { Warning, Question, Error, None };
 
 // One message box: OK only, or Yes and No.
 struct TOptionsMessage {

@@ -22,6 +22,8 @@ TEST_F(NewButtonTest, LabelsButtonsAndNoDefaultButton) {
     EXPECT_EQ(Form.NBButton2->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(Form.NBButton1->isDefault());
     EXPECT_FALSE(Form.NBButton2->isDefault());
+    EXPECT_EQ(Form.NBName->accessibleName(), QStringLiteral("Button name :"));
+    EXPECT_EQ(Form.NBCmd->accessibleName(), QStringLiteral("Button Command :"));
 }
 
 TEST_F(NewButtonTest, NewButtonCallerTypesNameAndCommand) {

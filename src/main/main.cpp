@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         ivok::TFormNB formNB(&formIVOK);
         formIVOK.SetDialogs(&formSelection, &formName, &formAway);
         formOptions.SetNameDialog(&formName);
+        formOptions.SetButtonDialogs(&formOptionsInsert, &formNB);
         ivok::ConnectOptionsDialog(formIVOK, formOptions);
         QObject::connect(
             &formIVOK, &ivok::TFormIVOK::EndProgramRequested, &app, [] { QApplication::exit(0); },

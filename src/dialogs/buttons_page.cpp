@@ -2,6 +2,7 @@
 
 #include "insert.h"
 #include "newbutton.h"
+#include "picture_button.h"
 #include "widget_text.h"
 
 #include <QCheckBox>
@@ -21,18 +22,6 @@ namespace ivok {
 namespace {
 
 constexpr const char* kNone = "-None-";
-
-QToolButton* PictureButton(QStyle::StandardPixmap picture, const char* hint, const char* objectName,
-                           QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setAccessibleName(QString::fromLatin1(hint));
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 QLineEdit* ShownField(const char* objectName, QLabel* label, QWidget* parent) {
     auto* field = new QLineEdit(parent);

@@ -3,6 +3,7 @@
 #include "hash_password_style.h"
 #include "modal_result.h"
 #include "name.h"
+#include "picture_button.h"
 #include "shown_names.h"
 #include "widget_text.h"
 
@@ -26,18 +27,6 @@ namespace {
 
 constexpr int kItemHeight = 13;
 constexpr int kLoginMaxLength = 8;
-
-QToolButton* NewPictureButton(const char* name, QStyle::StandardPixmap picture, const QString& hint,
-                              QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setIcon(QApplication::style()->standardIcon(picture));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 QLineEdit* NewEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -113,14 +102,11 @@ TSessionsPage::~TSessionsPage() {
 void TSessionsPage::CreateControls() {
     // Controls are created in the order the tab key visits them.
     auto* sessions = new QGroupBox(QStringLiteral(" Sessions : "), this);
-    ConNew =
-        NewPictureButton("ConNew", QStyle::SP_FileIcon, QStringLiteral("New session"), sessions);
-    ConRen = NewPictureButton("ConRen", QStyle::SP_FileDialogDetailedView,
-                              QStringLiteral("Rename a session"), sessions);
-    ConDel = NewPictureButton("ConDel", QStyle::SP_TrashIcon, QStringLiteral("Delete a session"),
-                              sessions);
-    ConCopy = NewPictureButton("ConCopy", QStyle::SP_FileLinkIcon, QStringLiteral("Copy a session"),
-                               sessions);
+    ConNew = PictureButton(QStyle::SP_FileIcon, "New session", "ConNew", sessions);
+    ConRen =
+        PictureButton(QStyle::SP_FileDialogDetailedView, "Rename a session", "ConRen", sessions);
+    ConDel = PictureButton(QStyle::SP_TrashIcon, "Delete a session", "ConDel", sessions);
+    ConCopy = PictureButton(QStyle::SP_FileLinkIcon, "Copy a session", "ConCopy", sessions);
     ConList = new QListWidget(sessions);
     ConList->setObjectName(QStringLiteral("ConList"));
     ConList->setAccessibleName(QStringLiteral("Sessions"));

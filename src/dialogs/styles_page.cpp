@@ -1,6 +1,7 @@
 #include "styles_page.h"
 
 #include "name.h"
+#include "picture_button.h"
 #include "sessions_page.h"
 #include "shown_names.h"
 #include "style_look_editor.h"
@@ -38,18 +39,6 @@ QListWidgetItem* NewItem(const QString& name) {
 
 bool SameName(const std::string& a, const std::string& b) {
     return ToQString(a).compare(ToQString(b), Qt::CaseInsensitive) == 0;
-}
-
-QToolButton* PictureButton(QStyle::StandardPixmap picture, const char* hint, const char* objectName,
-                           QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setAccessibleName(QString::fromLatin1(hint));
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
 }
 
 } // namespace

@@ -80,11 +80,18 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         bytes = bytes.substr(0, zero);
     }
 
-    // Text held back must never outgrow the pending buffer: what is held goes first, alone.
+    // Text held back must never outgrow the pending buffer: what is held goes first, as a
+    // block of its own. It takes this read's text up to the first line end with it when that
+    // fits, so a line is not cut in two where a flood's reads happen to end.
     if (Pending.size() + bytes.size() > kReadMax) {
         std::string held;
         held.swap(Pending);
         Pending.reserve(kReadMax + 1);
+        if (const std::size_t end = bytes.find('\n');
+            end != std::string_view::npos && held.size() + end + 1 <= kReadMax) {
+            held.append(bytes.substr(0, end + 1));
+            bytes.remove_prefix(end + 1);
+        }
         SocketProcess(std::move(held));
     }
 

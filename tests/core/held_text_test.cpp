@@ -1,5 +1,6 @@
-// Text held back after login that would outgrow the pending buffer: the held line takes the
-// next read's text up to its first line end, so a flood's lines are not cut where reads end.
+// Text held back after login that would outgrow the pending buffer: the whole lines held go
+// first and the unfinished one is completed from the next read, so a flood's lines are not cut
+// where its reads end.
 #include "fakes.h"
 
 #include <cstdio>
@@ -18,54 +19,65 @@ std::string TalkLine(int i) {
     return line;
 }
 
+// Lines from `from` on, as one read of `size` bytes that ends inside a line.
+std::string ReadOf(int from, std::size_t size) {
+    std::string read;
+    for (int i = from; read.size() < size; ++i) {
+        read += TalkLine(i) + "\r\n";
+    }
+    read.resize(size);
+    return read;
+}
+
+// The lines a run of reads should show: every talk line whole, from 0 to the last one ended.
+Texts WholeLines(const std::string& text) {
+    Texts lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back(); // shown lines are trimmed
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 struct HeldCase {
     const char* Name;
-    std::string SecondRead; // what follows the held "<bob> line 00600 of"
-    Texts LastShown;        // the lines shown after the first 600
-    std::string Pending;
+    std::size_t FirstRead;
+    std::size_t SecondRead;
 };
 
-TEST(CoreHeldText, AHeldLineIsCompletedFromTheReadThatWouldOverflow) {
-    std::string first;
-    Texts shownFirst;
-    for (int i = 0; i < 600; ++i) {
-        first += TalkLine(i) + "\r\n";
-        shownFirst.push_back(TalkLine(i));
-    }
-    first += "<bob> line 00600 of";
-    ASSERT_LT(first.size(), kReadMax);
-    std::string more;
-    Texts shownMore{TalkLine(600)};
-    for (int i = 601; i < 900; ++i) {
-        more += TalkLine(i) + "\r\n";
-        shownMore.push_back(TalkLine(i));
-    }
-    const std::string longEnd(1500, 'y');
+TEST(CoreHeldText, FloodLinesStayWholeAcrossReads) {
     const HeldCase cases[] = {
-        {"more lines follow", " talk\r\n" + more, shownMore, ""},
-        // The rest of a read that ends inside a line is held, as always after login.
-        {"more lines and a partial one follow", " talk\r\n" + more + "<bob> part",
-         Texts{TalkLine(600)}, more + "<bob> part"},
-        // A held line that cannot be completed within the buffer still goes alone.
-        {"the held line would not fit", " talk" + longEnd + "\r\n" + more,
-         [&] {
-             Texts cut{"<bob> line 00600 of", "talk" + longEnd};
-             cut.insert(cut.end(), shownMore.begin() + 1, shownMore.end());
-             return cut;
-         }(),
-         ""},
+        {"a full read, then another", kReadMax, kReadMax},
+        {"a full read, then a short one", kReadMax, 200},
+        {"most of a read, then one that would overflow", 15000, 3000},
     };
     for (const HeldCase& c : cases) {
         CoreRig rig;
         rig.LogIn();
-        rig.Read(first);
-        ASSERT_GT(first.size() + c.SecondRead.size(), kReadMax) << c.Name;
-        rig.Read(c.SecondRead);
-        Texts expected = shownFirst;
-        expected.insert(expected.end(), c.LastShown.begin(), c.LastShown.end());
-        EXPECT_EQ(rig.View.Shown(), expected) << c.Name;
-        EXPECT_EQ(rig.Core.PendingText(), c.Pending) << c.Name;
+        const std::string text = ReadOf(0, c.FirstRead + c.SecondRead) + "\r\n";
+        rig.Read(text.substr(0, c.FirstRead));
+        rig.Read(text.substr(c.FirstRead, c.SecondRead));
+        rig.Read("\r\n"); // ends what is still held
+        const Texts expected = WholeLines(text);
+        const Texts shown = rig.View.Shown();
+        ASSERT_EQ(shown.size(), expected.size()) << c.Name;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i], expected[i]) << c.Name << ", line " << i;
+        }
     }
+}
+
+TEST(CoreHeldText, ALineLongerThanTheBufferStillGoesInPieces) {
+    CoreRig rig;
+    rig.LogIn();
+    rig.Read("<bob> short\r\n<bob> " + std::string(9000, 'x'));
+    rig.Read(std::string(9000, 'y') + "\r\n");
+    EXPECT_EQ(rig.View.Shown(),
+              (Texts{"<bob> short", "<bob> " + std::string(9000, 'x'), std::string(9000, 'y')}));
 }
 
 } // namespace

@@ -40,6 +40,8 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    // Nothing is ever undone in a read-only memo; an undo history would keep every dropped line.
+    Memo->setUndoRedoEnabled(false);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->installEventFilter(this);

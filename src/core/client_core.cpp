@@ -155,7 +155,7 @@ TColor ClientCore::TextInColour() const {
 // --- logs ---
 
 void ClientCore::LogUpdate() {
-    for (const std::string& line : View.TextLines()) {
+    for (const std::string& line : View.ShownLines()) {
         LogLines.Append(line);
     }
     LogLines.Keep();
@@ -188,13 +188,13 @@ void ClientCore::WriteLogFile(const std::string& path, bool append) {
         const std::string utf8 = Cp1252ToUtf8(piece);
         std::fwrite(utf8.data(), 1, utf8.size(), file);
     });
-    const std::string window = Cp1252ToUtf8(LogContents({}, View.TextLines()));
+    const std::string window = Cp1252ToUtf8(LogContents({}, View.ShownLines()));
     std::fwrite(window.data(), 1, window.size(), file);
     std::fclose(file);
 }
 
 void ClientCore::LogSave(const std::string& name) {
-    if (LogLines.Empty() && View.TextLines().empty()) {
+    if (LogLines.Empty() && View.ShownLines().empty()) {
         return;
     }
     if (MainParam.AutoLog) {

@@ -152,6 +152,8 @@ public:
     // Every line of the log buffer, oldest first (read back from its spool).
     std::vector<std::string> LogBuffer() const { return LogLines.AllLines(); }
     const TLogSpool& LogSpool() const { return LogLines; }
+    // The lines the text window dropped since it was last emptied.
+    std::vector<std::string> DroppedWindowLines() const { return LogLines.UnkeptLines(); }
     // The clock behind MakeDateTime; tests set a fixed one.
     std::function<void(TDateTime&)> Clock = MakeDateTime;
     const TDateTime& SessionStart() const { return StartTime; }

@@ -153,9 +153,13 @@ void TLogSpool::Spill() {
 }
 
 void TLogSpool::ReadBack(const std::function<void(std::string_view)>& piece) const {
-    if (Fd >= 0 && FileBytes > 0) {
+    ReadFrom(0, piece);
+}
+
+void TLogSpool::ReadFrom(std::uint64_t offset,
+                         const std::function<void(std::string_view)>& piece) const {
+    if (Fd >= 0 && offset < FileBytes) {
         std::string buffer(kMemoryBound, '\0');
-        std::uint64_t offset = 0;
         while (offset < FileBytes) {
             const std::size_t want = static_cast<std::size_t>(
                 std::min<std::uint64_t>(buffer.size(), FileBytes - offset));
@@ -167,16 +171,17 @@ void TLogSpool::ReadBack(const std::function<void(std::string_view)>& piece) con
             offset += static_cast<std::uint64_t>(n);
         }
     }
-    if (!Tail.empty()) {
-        piece(Tail);
+    const std::size_t inTail =
+        offset > FileBytes ? static_cast<std::size_t>(offset - FileBytes) : std::size_t{0};
+    if (inTail < Tail.size()) {
+        piece(std::string_view(Tail).substr(inTail));
     }
 }
 
-std::vector<std::string> TLogSpool::AllLines() const {
+std::vector<std::string> TLogSpool::LinesFrom(std::uint64_t offset) const {
     std::string text;
-    ReadBack([&text](std::string_view piece) { text += piece; });
+    ReadFrom(offset, [&text](std::string_view piece) { text += piece; });
     std::vector<std::string> lines;
-    lines.reserve(Lines);
     std::size_t start = 0;
     while (start < text.size()) {
         // A line never holds a line feed: it was cut at one.

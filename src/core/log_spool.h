@@ -50,13 +50,18 @@ public:
     // Hands over every line, each followed by CR LF, oldest first, in pieces of any size.
     void ReadBack(const std::function<void(std::string_view)>& piece) const;
     // Every line, oldest first.
-    std::vector<std::string> AllLines() const;
+    std::vector<std::string> AllLines() const { return LinesFrom(0); }
+    // The lines added since the last Keep, oldest first.
+    std::vector<std::string> UnkeptLines() const { return LinesFrom(KeptBytes); }
     // The spool file; empty until the text first passes the memory bound.
     const std::filesystem::path& FilePath() const { return Path; }
 
 private:
     bool OpenFile();
     void Spill();
+    // Hands over the text from `offset` on, in pieces.
+    void ReadFrom(std::uint64_t offset, const std::function<void(std::string_view)>& piece) const;
+    std::vector<std::string> LinesFrom(std::uint64_t offset) const;
 
     std::filesystem::path Folder;
     std::size_t Bound;

@@ -95,6 +95,7 @@ TEST_F(SpoolFolder, ForgettingGoesBackToWhatWasKept) {
         for (const std::string& line : Numbered("window", 25)) {
             spool.Append(line);
         }
+        EXPECT_EQ(spool.UnkeptLines(), Numbered("window", 25)) << c.Name;
         spool.ForgetUnkept();
         EXPECT_EQ(spool.AllLines(), kept) << c.Name;
         spool.Append("after");

@@ -130,6 +130,9 @@ bool TLogSpool::OpenFile() {
             Path = name;
             return true;
         }
+        if (SameFile(fd, name)) {
+            unlink(name.c_str());
+        }
         close(fd);
     }
     return false;

@@ -155,9 +155,21 @@ TColor ClientCore::TextInColour() const {
 // --- logs ---
 
 void ClientCore::LogUpdate() {
-    std::vector<std::string> lines = View.TextLines();
-    LogLines.insert(LogLines.end(), std::make_move_iterator(lines.begin()),
-                    std::make_move_iterator(lines.end()));
+    for (const std::string& line : View.ShownLines()) {
+        LogLines.Append(line);
+    }
+    LogLines.Keep();
+}
+
+void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
+    for (const std::string& line : droppedLines) {
+        LogLines.Append(line);
+    }
+}
+
+void ClientCore::ClearTextUnsaved() {
+    View.ClearText();
+    LogLines.ForgetUnkept();
 }
 
 std::string ClientCore::CurrentLogFileName() const {
@@ -171,13 +183,18 @@ void ClientCore::WriteLogFile(const std::string& path, bool append) {
                           TMsgButtons::Ok, TMsgResult::Ok});
         return;
     }
-    const std::string contents = Cp1252ToUtf8(LogContents(LogLines, View.TextLines()));
-    std::fwrite(contents.data(), 1, contents.size(), file);
+    // Piece by piece: a day's log is never held in memory whole.
+    LogLines.ReadBack([file](std::string_view piece) {
+        const std::string utf8 = Cp1252ToUtf8(piece);
+        std::fwrite(utf8.data(), 1, utf8.size(), file);
+    });
+    const std::string window = Cp1252ToUtf8(LogContents({}, View.ShownLines()));
+    std::fwrite(window.data(), 1, window.size(), file);
     std::fclose(file);
 }
 
 void ClientCore::LogSave(const std::string& name) {
-    if (LogLines.empty() && View.TextLines().empty()) {
+    if (LogLines.Empty() && View.ShownLines().empty()) {
         return;
     }
     if (MainParam.AutoLog) {

@@ -20,6 +20,7 @@
 #include "classify.h"
 #include "connection.h"
 #include "input_logic.h"
+#include "log_spool.h"
 #include "record_store.h"
 #include "roster.h"
 #include "session_log.h"
@@ -143,10 +144,18 @@ public:
     const TCompletion& CompletionState() const { return Completion; }
 
     // --- logs ---
+    // The clear-screen: every line of the text window joins the log buffer for good.
     void LogUpdate();
+    // Lines the full text window dropped, oldest first. They join the log buffer as part of
+    // the window's text: a window emptied without a clear-screen (a session start) forgets them.
+    void LogUpdate(const std::vector<std::string>& droppedLines);
     void LogSave(const std::string& name);
     std::string CurrentLogFileName() const;
-    const std::vector<std::string>& LogBuffer() const { return LogLines; }
+    // Every line of the log buffer, oldest first (read back from its spool).
+    std::vector<std::string> LogBuffer() const { return LogLines.AllLines(); }
+    const TLogSpool& LogSpool() const { return LogLines; }
+    // The lines the text window dropped since it was last emptied.
+    std::vector<std::string> DroppedWindowLines() const { return LogLines.UnkeptLines(); }
     // The clock behind MakeDateTime; tests set a fixed one.
     std::function<void(TDateTime&)> Clock = MakeDateTime;
     const TDateTime& SessionStart() const { return StartTime; }
@@ -189,6 +198,8 @@ private:
     void Send(std::string_view bytes);
     void RefreshUsersAfterUpdate();
     void WriteLogFile(const std::string& path, bool append);
+    // Empties the text window without saving it to the log.
+    void ClearTextUnsaved();
 
     IView& View;
     IConnection& Conn;
@@ -203,7 +214,7 @@ private:
     TRoster Roster;
     TInputHistory History;
     TCompletion Completion;
-    std::vector<std::string> LogLines;
+    TLogSpool LogLines;
     TDateTime StartTime;
     TDateTime EndTime;
 

@@ -80,11 +80,27 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         bytes = bytes.substr(0, zero);
     }
 
-    // Text held back must never outgrow the pending buffer: what is held goes first, alone.
+    // Text held back must never outgrow the pending buffer. The whole lines held go first, as a
+    // block of their own; an unfinished line is completed from this read when the whole line
+    // fits, so a line is not cut in two where a flood's reads happen to end. Only a line longer
+    // than the buffer goes in pieces.
+    if (Pending.size() + bytes.size() > kReadMax) {
+        if (const std::size_t end = Pending.rfind('\n');
+            end != std::string::npos && end + 1 < Pending.size()) {
+            std::string whole = Pending.substr(0, end + 1);
+            Pending.erase(0, end + 1);
+            SocketProcess(std::move(whole));
+        }
+    }
     if (Pending.size() + bytes.size() > kReadMax) {
         std::string held;
         held.swap(Pending);
         Pending.reserve(kReadMax + 1);
+        if (const std::size_t end = bytes.find('\n');
+            end != std::string_view::npos && held.size() + end + 1 <= kReadMax) {
+            held.append(bytes.substr(0, end + 1));
+            bytes.remove_prefix(end + 1);
+        }
         SocketProcess(std::move(held));
     }
 

@@ -63,7 +63,7 @@ void ClientCore::RunSession(const std::string& sectionName) {
     View.SetEnabled(TControl::InputLine, true);
     View.SetEnabled(TControl::TextIn, true);
     View.KeepAliveStop();
-    View.ClearText();
+    ClearTextUnsaved();
 
     Store.ReadConfigParam(CurrentConfig, sectionName);
     UpdateStyle(sectionName);
@@ -167,7 +167,7 @@ void ClientCore::Reconnect() {
     if (LoggedInMark) {
         Send("quit\r\n");
     } else {
-        View.ClearText();
+        ClearTextUnsaved();
         CloseSocket();
         View.KeepAliveStop();
     }

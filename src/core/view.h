@@ -55,8 +55,12 @@ public:
     virtual void InsertAtEnd(std::string_view text, const TFontParam& look) = 0;
     // Empties TextIn and gives its insertion point an empty text.
     virtual void ClearText() = 0;
-    // The lines TextIn holds now, in order (its text split at line breaks).
+    // Every line TextIn has held since it was last emptied, in order (its text split at line
+    // breaks), the lines it dropped to make room included.
     virtual std::vector<std::string> TextLines() const = 0;
+    // Only the lines TextIn shows now: the ones it dropped are in the log buffer already. A
+    // window that never drops shows every line it holds.
+    virtual std::vector<std::string> ShownLines() const { return TextLines(); }
     virtual void SetTextBackground(TColor color) = 0;
     virtual void SetTextFont(const std::string& fontName) = 0;
     virtual void FocusTextIn() = 0;

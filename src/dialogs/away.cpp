@@ -1,11 +1,13 @@
 #include "away.h"
 
+#include "oldest_lines.h"
 #include "widget_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ivok {
@@ -38,6 +40,8 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    // Nothing is ever undone in a read-only memo; an undo history would keep every dropped line.
+    Memo->setUndoRedoEnabled(false);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo->installEventFilter(this);
@@ -103,7 +107,9 @@ void TFormAway::SetMemoBackground(TColor color) {
 }
 
 void TFormAway::AppendLine(const std::string& line) {
-    Memo->appendPlainText(RightTrimmed(ToQString(line)));
+    const QString text = RightTrimmed(ToQString(line));
+    DropOldestLines(*Memo->document(), static_cast<int>(text.size()) + 1, Capacity, Capacity / 8);
+    Memo->appendPlainText(text);
     show();
 }
 

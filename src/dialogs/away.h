@@ -1,5 +1,6 @@
 // The away-messages window: while the user is away, the lines meant for the user are gathered
-// here so they can be read in one place on return.
+// here so they can be read in one place on return. It keeps the newest text within the text
+// window's capacity, dropping the oldest lines in batches.
 #pragma once
 
 #include "settings.h"
@@ -19,6 +20,8 @@ class TFormAway : public QWidget {
 public:
     static constexpr int kVK_F3 = 114;
     static constexpr int kVK_F6 = 117;
+    // The most characters the memo keeps, as the text window.
+    static constexpr int kMaxLength = 1048575;
 
     // A top-level window, created hidden, with its caption set and the memo empty.
     explicit TFormAway(QWidget* parent = nullptr);
@@ -40,7 +43,7 @@ public:
     void SetMemoBackground(TColor color);
 
     // Adds one line (Windows-1252), trimmed of blanks and control characters at its end, and
-    // shows the window.
+    // shows the window. When the memo is full the oldest lines make room.
     void AppendLine(const std::string& line);
     void ClearMessages();        // F6, here or on the main window
     QStringList Lines() const;   // the collected lines, oldest first
@@ -51,6 +54,8 @@ public:
     void FormKeyDown(int virtualKey);
 
     QPlainTextEdit* Memo = nullptr;
+    // kMaxLength unless a test makes it small.
+    int Capacity = kMaxLength;
 
 signals:
     // F3 pressed here: the main window connects this to making itself the active window.

@@ -6,6 +6,7 @@ namespace ivok {
 
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
     setObjectName("ClientSocket");
+    Tcp.setReadBufferSize(kReadBufferBytes);
     connect(&Tcp, &QAbstractSocket::hostFound, this, [this] {
         Post([this] {
             if (OnConnecting) {

@@ -18,6 +18,10 @@ namespace ivok {
 class TClientSocket : public QObject, public IConnection {
     Q_OBJECT
 public:
+    // What the socket takes from the system ahead of the window; past it a flood waits in the
+    // system and in the server, so memory does not grow with it.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+
     explicit TClientSocket(QObject* parent = nullptr);
 
     void Open(const std::string& host, std::uint16_t port) override;

@@ -56,6 +56,8 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     }
     Store = std::make_unique<TSettingsStore>(SettingsFile);
     ClientSocket = new TClientSocket(this);
+    // A log spool left by a run that crashed goes before this run makes its own.
+    RemoveLeftoverLogSpools(LogSpoolFolder());
     CoreState = std::make_unique<ClientCore>(*this, *ClientSocket, *Store, ProgramDir);
     // 3. The OS version text.
     Os = ReadOsVersion();
@@ -105,6 +107,7 @@ TFormIVOK::~TFormIVOK() {
     KeyPreview->OnWheel = nullptr;
     disconnect(TextSend, nullptr, this, nullptr);
     disconnect(TextIn, nullptr, this, nullptr);
+    TextIn->LinesDropped = nullptr;
     ClientSocket->OnConnecting = nullptr;
     ClientSocket->OnConnect = nullptr;
     ClientSocket->OnRead = nullptr;
@@ -119,6 +122,8 @@ void TFormIVOK::CreateControls() {
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     connect(TextIn, &ivok::TextIn::TypingKey, this,
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
+    // The lines a full window drops belong to the session log, which the core keeps.
+    TextIn->LinesDropped = [this](std::vector<std::string> lines) { Core().LogUpdate(lines); };
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });

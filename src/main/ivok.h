@@ -129,6 +129,7 @@ public:
     void InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
     std::vector<std::string> TextLines() const override;
+    std::vector<std::string> ShownLines() const override;
     void SetTextBackground(TColor color) override;
     void SetTextFont(const std::string& fontName) override;
     void FocusTextIn() override;

@@ -80,6 +80,14 @@ void TFormIVOK::ClearText() {
 }
 
 std::vector<std::string> TFormIVOK::TextLines() const {
+    std::vector<std::string> lines = Core().DroppedWindowLines();
+    std::vector<std::string> shown = TextIn->Lines();
+    lines.insert(lines.end(), std::make_move_iterator(shown.begin()),
+                 std::make_move_iterator(shown.end()));
+    return lines;
+}
+
+std::vector<std::string> TFormIVOK::ShownLines() const {
     return TextIn->Lines();
 }
 

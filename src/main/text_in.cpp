@@ -1,5 +1,6 @@
 #include "text_in.h"
 
+#include "oldest_lines.h"
 #include "widget_text.h"
 
 #include <QFontDatabase>
@@ -163,31 +164,22 @@ void TextIn::RequestScrollToEnd() {
 }
 
 void TextIn::MakeRoom(int incoming) {
-    QTextDocument* doc = document();
-    const int length = doc->characterCount() - 1;
-    if (length + incoming <= kMaxLength) {
-        return;
-    }
-    const int target = std::max(0, kMaxLength - kTrimRoom - incoming);
-    int remaining = length;
-    int removedBlocks = 0;
-    QTextBlock block = doc->begin();
-    while (remaining > target && block.isValid() && block.next().isValid()) {
-        Dropped.push_back(FromQString(block.text()));
-        remaining -= block.length();
-        ++removedBlocks;
-        block = block.next();
-    }
+    std::vector<std::string> lines;
+    const int removedBlocks = DropOldestLines(
+        *document(), incoming, Capacity, Capacity / 8,
+        [&lines](const QTextBlock& block) { lines.push_back(FromQString(block.text())); });
     if (removedBlocks == 0) {
         return;
     }
-    QTextCursor cut(doc);
-    cut.setPosition(0);
-    cut.setPosition(block.position(), QTextCursor::KeepAnchor);
-    cut.removeSelectedText();
     DroppedInBatch += removedBlocks;
     if (RememberedBottom > 0) {
         RememberedBottom = std::max(0, RememberedBottom - removedBlocks);
+    }
+    if (LinesDropped) {
+        LinesDropped(std::move(lines));
+    } else {
+        Dropped.insert(Dropped.end(), std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
     }
 }
 

@@ -1,8 +1,8 @@
 // TextIn: the read-only text window of the main window. Lines are appended at the end with one
 // prepared character format per text category; the lines of one received read are added inside
 // one edit block, so the window lays out and paints once per read. When the text would pass the
-// capacity the oldest lines are dropped in batches; the dropped lines stay readable through
-// Lines(), so a session log still holds the whole session.
+// capacity the oldest lines are dropped in batches; the dropped lines go to LinesDropped (the
+// session log's buffer), or, with no receiver set, stay readable through Lines().
 #pragma once
 
 #include "settings.h"
@@ -11,6 +11,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     static constexpr int kTrimRoom = kMaxLength / 8;
 
     explicit TextIn(QWidget* parent = nullptr);
+
+    // The most characters the window holds (kMaxLength unless a test makes it small).
+    int Capacity = kMaxLength;
+    // Receives the lines dropped to make room, oldest first.
+    std::function<void(std::vector<std::string>)> LinesDropped;
 
     // The style's font face for every look; a face this system lacks becomes its fixed font.
     void SetFontName(const std::string& cp1252Name);
@@ -47,7 +53,8 @@ public:
     void InsertText(std::string_view cp1252, int category, const TFontParam& look);
     // Empties the window, forgetting the dropped lines as well.
     void ClearAll();
-    // Every line since the last clear: the dropped ones, then those shown now (Windows-1252).
+    // Every line since the last clear: the dropped ones kept here, then those shown now
+    // (Windows-1252).
     std::vector<std::string> Lines() const;
     std::size_t DroppedLineCount() const { return Dropped.size(); }
 

@@ -1,0 +1,125 @@
+// The session log of a long session, through the real window: what the full text window drops
+// and what a clear-screen removes reach the log whole and in order by way of the spool file in
+// the user's cache folder, which lives only as long as the program.
+#include "away.h"
+#include "ivok.h"
+#include "name.h"
+#include "select.h"
+#include "support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace ivok::test {
+namespace {
+
+class SessionLogWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* cache = std::getenv("XDG_CACHE_HOME")) {
+            SavedCache = cache;
+        }
+        setenv("XDG_CACHE_HOME", QFile::encodeName(Cache.path()).constData(), 1);
+    }
+    void TearDown() override {
+        Form.reset();
+        Away.reset();
+        if (SavedCache) {
+            setenv("XDG_CACHE_HOME", SavedCache->c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
+    void Create() {
+        Dir = std::make_unique<TProgramDir>("[Main]\r\nAutorun=no\r\n");
+        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Away = std::make_unique<TFormAway>();
+        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+    }
+    std::filesystem::path SpoolFolder() const {
+        return std::filesystem::path(QFile::encodeName(Cache.path()).toStdString()) / "ivok";
+    }
+
+    QTemporaryDir Cache;
+    std::optional<std::string> SavedCache;
+    std::unique_ptr<TProgramDir> Dir;
+    std::unique_ptr<TFormIVOK> Form;
+    std::unique_ptr<TFormAway> Away;
+    TModalAnswerer Answerer;
+};
+
+TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrder) {
+    Create();
+    Form->TextIn->Capacity = 4000; // about 100 lines
+    ClientCore& core = Form->Core();
+    core.MainParam.AutoLog = true;
+
+    std::vector<std::string> expected{""}; // every shown line begins with a line break
+    std::string read;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1500) {
+            core.ReceiveRead(read);
+            read.clear();
+            // The cleared window starts again with its empty first line, then the empty line
+            // left of the clear-screen line.
+            core.ReceiveRead("\x1b[2J\x1b[0;0H\r\n");
+            expected.insert(expected.end(), {"", ""});
+        }
+        const std::string line = "<bob> line " + std::to_string(i) + " of a long session";
+        read += line + "\r\n";
+        expected.push_back(line);
+        if (read.size() > 4000) {
+            core.ReceiveRead(read);
+            read.clear();
+        }
+    }
+    core.ReceiveRead(read);
+
+    // The window dropped most lines, keeping none of them itself; the core spooled them.
+    EXPECT_LT(Form->TextIn->document()->blockCount(), 200);
+    EXPECT_EQ(Form->TextIn->DroppedLineCount(), 0u);
+    EXPECT_FALSE(core.LogSpool().FilePath().empty());
+
+    core.LogSave("session.txt");
+    std::string contents;
+    for (const std::string& line : expected) {
+        contents += line + "\r\n";
+    }
+    const std::string written = Dir->ReadFile("session.txt");
+    EXPECT_EQ(written.size(), contents.size());
+    EXPECT_TRUE(written == contents) << "the log differs from the session's lines";
+}
+
+TEST_F(SessionLogWindow, TheSpoolIsPrivateGoesAtExitAndALeftoverGoesAtTheNextStart) {
+    std::filesystem::create_directories(SpoolFolder());
+    const std::filesystem::path leftover = SpoolFolder() / "log-spool-Ab12Cd";
+    std::ofstream(leftover) << "the log of a run that crashed\r\n";
+    ASSERT_TRUE(std::filesystem::exists(leftover));
+
+    Create();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+
+    // Enough dropped text to pass what stays in memory.
+    Form->Core().LogUpdate(std::vector<std::string>(2000, std::string(60, 'x')));
+    const std::filesystem::path spool = Form->Core().LogSpool().FilePath();
+    ASSERT_FALSE(spool.empty());
+    EXPECT_EQ(spool.parent_path(), SpoolFolder());
+    struct stat info {};
+    ASSERT_EQ(stat(spool.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_GT(info.st_size, 0);
+
+    Form.reset();
+    EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+} // namespace
+} // namespace ivok::test

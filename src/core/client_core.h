@@ -183,6 +183,19 @@ private:
     void BeginIncoming();
     // Returns true when the block ends after this line (the who-table header).
     bool ProcessLine(std::string& line, std::string_view block);
+    // The steps of ProcessLine, in their order.
+    void ClearScreenOnRequest(std::string& line);
+    void RingBell(std::string& line);
+    void HandleTelnet(std::string& line);
+    void AnswerLoginPrompts(std::string& line);
+    void FollowLoginOutcome(std::string& line);
+    void ReadHallTopic(const std::string& line);
+    void FollowAwayBackAndKick(const std::string& line, TextCategory category);
+    bool ReadWhoTableHeader(std::string& line, std::string_view block);
+    void SendBootCommandOnce();
+    void UpdateRosterFromSentence(const std::string& line);
+    void ShowLine(const std::string& line, TextCategory category);
+    void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();
     void Send(std::string_view bytes);
     void RefreshUsersAfterUpdate();

@@ -44,6 +44,11 @@ inline constexpr char kNoDisplay = '\x06';
 
 enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
 
+// Where the session's connection and login stand. A session start or a disconnection goes back
+// to Idle; a session start opens the socket (Connecting); the socket's connect event makes it
+// Connected; the server's welcome makes it LoggedIn.
+enum class TSessionPhase { Idle, Connecting, Connected, LoggedIn };
+
 // The items of the user menu.
 enum class TUserCommand {
     Beep,
@@ -165,10 +170,13 @@ public:
     const std::string& OwnLogin() const { return Login; }
     const std::string& KickMessage() const { return KickText; }
     const std::string& ExpandedBootCmd() const { return BootSent; }
-    bool LoggedIn() const { return LoggedInMark; }
+    TSessionPhase Phase() const { return SessionPhase; }
+    bool LoggedIn() const { return SessionPhase == TSessionPhase::LoggedIn; }
+    bool Connected() const {
+        return SessionPhase == TSessionPhase::Connected || SessionPhase == TSessionPhase::LoggedIn;
+    }
     bool Away() const { return AwayMark; }
     bool Kicked() const { return KickedMark; }
-    bool Connected() const { return ConnectedState; }
     bool WhoTableExpected() const { return WhoExpectedMark; }
     bool WhoKeyMark() const { return WhoKeyPressed; }
     bool FollowEnd() const { return FollowEndMark; }
@@ -224,17 +232,19 @@ private:
     std::string BootSent;
     std::string LastCaption;
 
-    bool LoggedInMark = false;
-    bool AwayMark = false;
-    bool KickedMark = false;
-    bool ConnectedState = false;
-    bool WhoExpectedMark = false;
-    bool WhoKeyPressed = false;
-    bool FollowEndMark = false;
-    bool FirstReadMark = true;
+    TSessionPhase SessionPhase = TSessionPhase::Idle;
+    // The marks below are independent of the phase and of each other.
+    bool AwayMark = false;        // the server said away (or the connection dropped)
+    bool KickedMark = false;      // the server said the user was kicked out
+    bool WhoExpectedMark = false; // a user table was asked for and has not come yet
+    bool WhoKeyPressed = false;   // that table was asked for with the who key: no boot command
+    bool FollowEndMark = false;   // the user just sent something: the view follows the end
+    bool FirstReadMark = true;    // the focus goes to the text window at the first read
     bool ButtonsBuiltMark = false;
-    bool PartialBlockMark = false;
-    bool Ending = false; // the program end was asked for
+    bool PartialBlockMark = false; // the last read ended inside a line
+    // The program end was asked for. Independent of the phase: a "quit" may still be on its
+    // way while logged in.
+    bool Ending = false;
 };
 
 } // namespace ivok

@@ -88,7 +88,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         SocketProcess(std::move(held));
     }
 
-    if (PartialBlockMark && LoggedInMark && !Contains(bytes, kClearScreen)) {
+    if (PartialBlockMark && LoggedIn() && !Contains(bytes, kClearScreen)) {
         Pending.append(bytes);
         return;
     }
@@ -129,10 +129,10 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
     RingBell(line);
     HandleTelnet(line);
     const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
-    if (!LoggedInMark) {
+    if (!LoggedIn()) {
         AnswerLoginPrompts(line);
     }
-    if (!LoggedInMark) {
+    if (!LoggedIn()) {
         FollowLoginOutcome(line);
     }
     ReadHallTopic(line);
@@ -220,7 +220,7 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
         Send("set client Ivok 0.3.10\r\nwho all\r\n");
         Roster.CurrentChannel = kHall;
         WhoExpectedMark = true;
-        LoggedInMark = true;
+        SessionPhase = TSessionPhase::LoggedIn;
         View.SetEnabled(TControl::UsersList, true);
         if (CurrentStyle.Buttons) {
             View.SetEnabled(TControl::CommandButtons, true);
@@ -232,7 +232,7 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
 }
 
 void ClientCore::ReadHallTopic(const std::string& line) {
-    if (LoggedInMark && Contains(line, "<Qel> Hall topic : ")) {
+    if (LoggedIn() && Contains(line, "<Qel> Hall topic : ")) {
         Roster.Topic = Trimmed(std::string_view(line).substr(line.rfind(':') + 1));
     }
 }

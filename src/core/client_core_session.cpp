@@ -46,11 +46,13 @@ std::string SocketErrorText(TSocketError kind) {
 void ClientCore::UpdateStyle(const std::string& sectionName) {
     Store.ReadConfigParam(CurrentConfig, sectionName);
     Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
-    View.BuildCommandButtons(CurrentStyle, LoggedInMark);
+    View.BuildCommandButtons(CurrentStyle, LoggedIn());
 }
 
 void ClientCore::RunSession(const std::string& sectionName) {
-    LoggedInMark = false;
+    if (SessionPhase == TSessionPhase::LoggedIn) {
+        SessionPhase = TSessionPhase::Connected; // the old connection is closed below
+    }
     Clock(StartTime);
     SessionSection = sectionName;
 
@@ -79,6 +81,7 @@ void ClientCore::RunSession(const std::string& sectionName) {
         return;
     }
     Conn.Open(host, port);
+    SessionPhase = TSessionPhase::Connecting;
 
     View.SetStatusPanel(kPanelServer, "Server : " + host + " - Port : " + std::to_string(port));
     View.SetStatusPanel(kPanelState, "State : Connection");
@@ -91,10 +94,11 @@ void ClientCore::RunSession(const std::string& sectionName) {
 }
 
 void ClientCore::CloseSocket() {
-    if (ConnectedState) {
+    if (Connected()) {
         ClientSocketDisconnect(); // closes it, after the full disconnection handling
     } else if (Conn.IsOpen()) {
         Conn.Close();
+        SessionPhase = TSessionPhase::Idle;
     }
 }
 
@@ -105,7 +109,9 @@ void ClientCore::ClientSocketConnecting() {
 }
 
 void ClientCore::ClientSocketConnect() {
-    ConnectedState = true;
+    if (SessionPhase != TSessionPhase::LoggedIn) {
+        SessionPhase = TSessionPhase::Connected;
+    }
     View.SetStatusPanel(kPanelState, "State : Connected");
     AwayMark = false;
 }
@@ -124,8 +130,7 @@ void ClientCore::ClientSocketDisconnect() {
     const std::string logName = CurrentLogFileName();
 
     Conn.Close();
-    ConnectedState = false;
-    LoggedInMark = false;
+    SessionPhase = TSessionPhase::Idle;
 
     View.SetStatusPanel(kPanelState, "State : Disconnect");
     View.SetStatusPanel(kPanelServer, "Server : Unaviable");
@@ -164,7 +169,7 @@ void ClientCore::Reconnect() {
     }
 
     View.KeepAliveStop();
-    if (LoggedInMark) {
+    if (LoggedIn()) {
         Send("quit\r\n");
     } else {
         View.ClearText();
@@ -187,7 +192,7 @@ void ClientCore::Reconnect() {
 }
 
 void ClientCore::FormClose() {
-    if (LoggedInMark && (MainParam.AskforLog || MainParam.AutoLog || KickedMark)) {
+    if (LoggedIn() && (MainParam.AskforLog || MainParam.AutoLog || KickedMark)) {
         Clock(EndTime);
         LogSave(CurrentLogFileName());
     }

@@ -215,9 +215,8 @@ void TFormIVOK::Guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        const int depth = TextIn->SuspendBatch();
+        TBatchPause pause(*TextIn);
         ShowStandardError(this, ToQString(error.what()));
-        TextIn->ResumeBatch(depth);
     }
 }
 
@@ -372,9 +371,11 @@ void TFormIVOK::ShowOptions() {
     if (!RunOptionsDialog) {
         return;
     }
-    const int depth = TextIn->SuspendBatch();
-    const bool ok = RunOptionsDialog();
-    TextIn->ResumeBatch(depth);
+    bool ok = false;
+    {
+        TBatchPause pause(*TextIn);
+        ok = RunOptionsDialog();
+    }
     if (!ok) {
         return;
     }

@@ -197,12 +197,14 @@ void TextIn::InsertText(std::string_view cp1252, int category, const TFontParam&
 }
 
 void TextIn::ClearAll() {
-    const int depth = SuspendBatch();
-    clear();
-    Dropped.clear();
-    End = QTextCursor(document());
-    BatchScrollBase = 0;
-    ResumeBatch(depth);
+    {
+        // The document is replaced: no edit block may stay open on the old one.
+        TBatchPause pause(*this);
+        clear();
+        Dropped.clear();
+        End = QTextCursor(document());
+    }
+    // A batch reopened on the empty window starts from its top.
     BatchScrollBase = 0;
 }
 

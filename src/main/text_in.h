@@ -35,8 +35,8 @@ public:
     // --- edit batches: nest freely; the outermost end lays out and scrolls once ---
     void BeginBatch();
     void EndBatch();
-    // Ends every open batch (a modal dialog is about to run its own loop) and returns how
-    // many were open; ResumeBatch opens them again.
+    // Ends every open batch and returns how many were open; ResumeBatch opens them again.
+    // Use TBatchPause rather than these two.
     int SuspendBatch();
     void ResumeBatch(int depth);
     bool InBatch() const { return BatchDepth > 0; }
@@ -88,6 +88,28 @@ private:
     int BatchScrollBase = 0;
     int DroppedInBatch = 0;
     bool ScrollToEnd = false;
+};
+
+// Modal dialogs during line processing. A read event holds the text window in one edit batch
+// while the core processes its lines, and a line may open a modal dialog (password prompt,
+// message box, session picker, save dialog, options). The dialog runs its own event loop, so:
+//   - the batch is ended for the dialog's life (the user sees the lines so far, and the
+//     window lays out and paints) and reopened at its old depth when the dialog closes;
+//   - a read event handled inside the dialog's loop opens and ends its own batch, and the core
+//     processes that read as a block of its own;
+//   - the scroll position a resumed batch starts from is the one after the dialog.
+// Every modal dialog the main window opens runs inside one TBatchPause, and nothing else
+// suspends a batch.
+class TBatchPause {
+public:
+    explicit TBatchPause(TextIn& text) : Text(text), Depth(text.SuspendBatch()) {}
+    ~TBatchPause() { Text.ResumeBatch(Depth); }
+    TBatchPause(const TBatchPause&) = delete;
+    TBatchPause& operator=(const TBatchPause&) = delete;
+
+private:
+    TextIn& Text;
+    int Depth;
 };
 
 } // namespace ivok

@@ -14,7 +14,8 @@
 //                  F11 -> UpdateStyle(CurrentSession()), Esc with UseESC -> EscapeAway
 //   input changed  TextSendChange, then apply the result
 //   buttons, menu  SpeedButtonOnClick(index), SendUserCommand(item, target)
-//   close          FormClose (the window writes positions and preferences itself)
+//   close          FormClose, SavePreferences (the window writes the positions itself)
+//   options        FillHandOver, the dialog on a copy of HandOver(), ApplyOptions on OK
 #pragma once
 
 #include "classify.h"
@@ -71,16 +72,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The records the options dialog works on: copies of the current ones, taken when the dialog
+// opens.
+struct TOptionsHandOver {
+    TMainParam Main;
+    TConfigParam Config;
+    TStyleParam Style;
+};
+
 class ClientCore {
 public:
     ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                std::string programDirectory);
 
-    // --- records (copied by value; the window's options dialog works on the hand-over set) ---
-    TMainParam MainParam;
-    TMainParam HandOverMain;
-    TConfigParam HandOverConfig;
-    TStyleParam HandOverStyle;
+    // --- records ---
+    const TMainParam& MainParam() const { return Preferences; }
+    const TOptionsHandOver& HandOver() const { return HandOverSet; }
     const TConfigParam& Config() const { return CurrentConfig; }
     const TStyleParam& Style() const { return CurrentStyle; }
     const std::string& CurrentSession() const { return SessionSection; }
@@ -90,6 +97,17 @@ public:
     void LoadSettings();
     // Copies the current records into the hand-over set.
     void FillHandOver();
+    // The options dialog closed with OK and gave back `taken`: it becomes the hand-over set's
+    // preferences and the current ones, is written to the settings file, the keepalive restarts
+    // when its minute count is above 0, the preferences are read back from the file, and the
+    // text window takes its colour again.
+    void ApplyOptions(const TMainParam& taken);
+    // Writes the current preferences to the settings file (the main window closing).
+    void SavePreferences();
+    // The keys that change one preference: F2 shows or hides the users window, F9 locks or
+    // unlocks moving the windows together (returns the new lock).
+    void SetUsersWindowShown(bool shown);
+    bool ToggleWindowLock();
     // Builds "open <WavFile> alias sound", keeps it for the bell and sends it once.
     void OpenNotificationSound();
     const std::string& SoundOpenCommand() const { return SoundOpen; }
@@ -123,7 +141,7 @@ public:
     void SendUserCommand(TUserCommand command, std::string_view login);
     // Stops the keepalive and starts it with the preference's period, when the hand-over set's
     // minute count is above 0 (options closed with OK, reconnect).
-    void RestartKeepAliveFromHandOver();
+    void RestartKeepAlive();
 
     // --- input line ---
     // Every key lowers the follow-end mark first; keys other than the completion key end
@@ -214,6 +232,8 @@ private:
     IRecordStore& Store;
     std::string ProgramDir;
 
+    TMainParam Preferences;
+    TOptionsHandOver HandOverSet;
     TConfigParam CurrentConfig;
     TStyleParam CurrentStyle;
     std::string SessionSection;

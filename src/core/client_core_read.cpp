@@ -158,7 +158,7 @@ void ClientCore::ClearScreenOnRequest(std::string& line) {
 // A bell: the beep or the notification sound, a flash, and the bell leaves the line.
 void ClientCore::RingBell(std::string& line) {
     if (const std::size_t bell = line.find('\a'); bell != std::string::npos) {
-        if (HandOverMain.BeepMode == 1) {
+        if (HandOverSet.Main.BeepMode == 1) {
             View.Beep();
         } else {
             View.SoundCommand(SoundOpen);
@@ -225,7 +225,7 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
         if (CurrentStyle.Buttons) {
             View.SetEnabled(TControl::CommandButtons, true);
         }
-        if (MainParam.KeepAliveMinutes > 0) {
+        if (Preferences.KeepAliveMinutes > 0) {
             View.KeepAliveResume();
         }
     }
@@ -312,7 +312,7 @@ void ClientCore::ShowLine(const std::string& line, TextCategory category) {
 
 // While away, the lines for the user go to the away window as well.
 void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category) {
-    if (MainParam.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
+    if (Preferences.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
         View.AwayAppend(std::string(RightTrimmed(line)));
     }
 }

@@ -86,8 +86,8 @@ void ClientCore::RunSession(const std::string& sectionName) {
     View.SetStatusPanel(kPanelServer, "Server : " + host + " - Port : " + std::to_string(port));
     View.SetStatusPanel(kPanelState, "State : Connection");
 
-    if (MainParam.KeepAliveMinutes > 0) {
-        View.KeepAliveStart(MainParam.KeepAliveMinutes * 60000);
+    if (Preferences.KeepAliveMinutes > 0) {
+        View.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
     }
     View.SetTextBackground(CurrentStyle.Background);
     View.SetTextFont(CurrentStyle.Font);
@@ -153,7 +153,7 @@ void ClientCore::ClientSocketDisconnect() {
     }
 
     Clock(EndTime);
-    if (MainParam.AskforLog) {
+    if (Preferences.AskforLog) {
         LogSave(logName);
     }
     FirstReadMark = false;
@@ -177,8 +177,8 @@ void ClientCore::Reconnect() {
         View.KeepAliveStop();
     }
 
-    if (MainParam.Autorun) {
-        RunSession(MainParam.DefaultConfiguration);
+    if (Preferences.Autorun) {
+        RunSession(Preferences.DefaultConfiguration);
     } else {
         const std::optional<std::string> chosen = View.PickSession();
         if (!chosen) {
@@ -188,11 +188,11 @@ void ClientCore::Reconnect() {
         }
         RunSession("C_" + *chosen);
     }
-    RestartKeepAliveFromHandOver();
+    RestartKeepAlive();
 }
 
 void ClientCore::FormClose() {
-    if (LoggedIn() && (MainParam.AskforLog || MainParam.AutoLog || KickedMark)) {
+    if (LoggedIn() && (Preferences.AskforLog || Preferences.AutoLog || KickedMark)) {
         Clock(EndTime);
         LogSave(CurrentLogFileName());
     }

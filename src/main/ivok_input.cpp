@@ -110,7 +110,7 @@ void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 void TFormIVOK::KeyDown(int key, bool ctrl) {
     ClientCore& core = Core();
-    TMainParam& p = core.MainParam;
+    const TMainParam& p = core.MainParam();
     const bool completionKey = key == p.CompletionKey;
     core.KeyDown(completionKey);
     const bool historyKeys = (p.UDMode == 1 && !ctrl) || (p.UDMode == 2 && ctrl);
@@ -163,7 +163,7 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F2) {
         UsersFillGrid();
         ListBoxMC->setVisible(ListBoxMC->isHidden());
-        p.LoginWin = !ListBoxMC->isHidden();
+        core.SetUsersWindowShown(!ListBoxMC->isHidden());
         FormResize();
     } else if (key == vk::F3) {
         if (p.AwayWin && FormAway != nullptr) {
@@ -180,8 +180,8 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F8) {
         Reconnect();
     } else if (key == vk::F9) {
-        p.MoveAllWin = !p.MoveAllWin;
-        StatusBar->SetPanel(kPanelLock, p.MoveAllWin ? "Lock" : "Unlock");
+        const bool locked = core.ToggleWindowLock();
+        StatusBar->SetPanel(kPanelLock, locked ? "Lock" : "Unlock");
     } else if (key == vk::F11) {
         core.UpdateStyle(core.CurrentSession());
         FormResize();

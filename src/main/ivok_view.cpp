@@ -253,7 +253,7 @@ std::optional<std::string> TFormIVOK::PickSession() {
         return std::nullopt;
     }
     TBatchPause pause(*TextIn);
-    FormSelection->SetMainParam(&Core().HandOverMain);
+    FormSelection->SetMainParam(&Core().HandOver().Main);
     if (FormSelection->exec() != mrOk) {
         return std::nullopt;
     }

@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(Server.WaitForReceived("say hi\r\n"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().Users().size() == 3; }, 10000));
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->TextSend->hasFocus(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindTextSend(*Form)->hasFocus(); }, 10000));
         Server.Received.clear();
     }
 
@@ -111,7 +111,7 @@ protected:
     // Where keys go: the focused widget of the window, as the keyboard would deliver them.
     QWidget* KeyTarget() const {
         QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr && focus->window() == Form.get() ? focus : Form->TextSend;
+        return focus != nullptr && focus->window() == Form.get() ? focus : FindTextSend(*Form);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(KeyTarget(), key, modifiers);
@@ -122,8 +122,8 @@ protected:
                             Qt::NoModifier);
     }
     void Type(const QString& text) { QTest::keyClicks(KeyTarget(), text); }
-    QString Input() const { return Form->TextSend->toPlainText(); }
-    int Caret() const { return Form->TextSend->textCursor().position(); }
+    QString Input() const { return FindTextSend(*Form)->toPlainText(); }
+    int Caret() const { return FindTextSend(*Form)->textCursor().position(); }
 
     // Sends `text` with Enter and waits for it at the server.
     void SendLine(const QString& text, const std::string& expected) {
@@ -134,26 +134,26 @@ protected:
 
     // The centre of `word` in the text window's last line, in viewport coordinates.
     QPoint WordInLastLine(const QString& word) const {
-        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
         const int at = int(block.text().indexOf(word));
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + at + int(word.size()) / 2);
-        return Form->TextIn->cursorRect(cursor).center();
+        return FindTextIn(*Form)->cursorRect(cursor).center();
     }
     // A double click as the mouse makes it: press, release, the second press, release.
     void DoubleClick(const QPoint& at) {
-        QWidget* viewport = Form->TextIn->viewport();
+        QWidget* viewport = FindTextIn(*Form)->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
     void SelectInLastLine(const QString& text) {
-        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
         const int at = int(block.text().indexOf(text));
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + at);
         cursor.setPosition(block.position() + at + int(text.size()), QTextCursor::KeepAnchor);
-        Form->TextIn->setTextCursor(cursor);
+        FindTextIn(*Form)->setTextCursor(cursor);
     }
 
     // Waits a moment for anything sent by mistake, then returns all that arrived.

@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
         const auto burstStart = Clock::now();
         server.StartBurst(burstLines);
         TTypist typist(form.findChild<ivok::TInputLine*>("TextSend"), n, 10);
-        const auto* text = form.findChild<ivok::TextIn*>("TextIn");
+        const auto* text = form.findChild<ivok::TTextIn*>("TextIn");
         const bool shown = QTest::qWaitFor(
             [&] {
                 return server.BurstSent.load() &&

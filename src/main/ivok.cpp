@@ -108,8 +108,8 @@ TFormIVOK::~TFormIVOK() {
 }
 
 void TFormIVOK::CreateControls() {
-    TextIn = new ivok::TextIn(this);
-    connect(TextIn, &ivok::TextIn::MouseUp, this,
+    TextIn = new TTextIn(this);
+    connect(TextIn, &TTextIn::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });

@@ -177,7 +177,7 @@ private:
     void DropTextSelection();
 
     // --- controls (tests find them by their object names) ---
-    ivok::TextIn* TextIn = nullptr;         // "TextIn"
+    TTextIn* TextIn = nullptr;              // "TextIn"
     TInputLine* TextSend = nullptr;         // "TextSend"
     TListBoxMC* ListBoxMC = nullptr;        // "ListBoxMC"
     TStatusBar* StatusBar = nullptr;        // "StatusBar"

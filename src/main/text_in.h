@@ -1,8 +1,8 @@
-// TextIn: the read-only text window of the main window. Lines are appended at the end with one
-// prepared character format per text category; the lines of one received read are added inside
-// one edit block, so the window lays out and paints once per read. When the text would pass the
-// capacity the oldest lines are dropped in batches; the dropped lines stay readable through
-// Lines(), so a session log still holds the whole session.
+// TTextIn: the main window's read-only text window, TextIn. Lines are appended at the end with
+// one prepared character format per text category; the lines of one received read are added
+// inside one edit block, so the window lays out and paints once per read. When the text would
+// pass the capacity the oldest lines are dropped in batches; the dropped lines stay readable
+// through Lines(), so a session log still holds the whole session.
 #pragma once
 
 #include "settings.h"
@@ -17,14 +17,14 @@
 
 namespace ivok {
 
-class TextIn : public QPlainTextEdit {
+class TTextIn : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 1048575;
     // Dropping stops once this much room is free, so trimming happens rarely and in bulk.
     static constexpr int kTrimRoom = kMaxLength / 8;
 
-    explicit TextIn(QWidget* parent = nullptr);
+    explicit TTextIn(QWidget* parent = nullptr);
 
     // The style's font face for every look; a face this system lacks becomes its fixed font.
     void SetFontName(const std::string& cp1252Name);
@@ -102,13 +102,13 @@ private:
 // suspends a batch.
 class TBatchPause {
 public:
-    explicit TBatchPause(TextIn& text) : Text(text), Depth(text.SuspendBatch()) {}
+    explicit TBatchPause(TTextIn& text) : Text(text), Depth(text.SuspendBatch()) {}
     ~TBatchPause() { Text.ResumeBatch(Depth); }
     TBatchPause(const TBatchPause&) = delete;
     TBatchPause& operator=(const TBatchPause&) = delete;
 
 private:
-    TextIn& Text;
+    TTextIn& Text;
     int Depth;
 };
 

@@ -28,8 +28,8 @@ namespace ivok::test {
 template <class T> T* FindControl(const TFormIVOK& form, const char* name) {
     return form.findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
-inline ivok::TextIn* FindTextIn(const TFormIVOK& form) {
-    return FindControl<ivok::TextIn>(form, "TextIn");
+inline ivok::TTextIn* FindTextIn(const TFormIVOK& form) {
+    return FindControl<ivok::TTextIn>(form, "TextIn");
 }
 inline TInputLine* FindTextSend(const TFormIVOK& form) {
     return FindControl<TInputLine>(form, "TextSend");

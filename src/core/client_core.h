@@ -36,7 +36,6 @@
 
 namespace ivok {
 
-inline constexpr const char* kProgramVersion = "0.3.10";
 inline constexpr std::uint16_t kDefaultPort = 4000;
 // One read takes at most this many bytes; the pending text never holds more.
 inline constexpr std::size_t kReadMax = 16383;

@@ -2,6 +2,7 @@
 #include "client_core.h"
 
 #include "matchers.h"
+#include "version.h"
 
 #include <array>
 
@@ -217,7 +218,7 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
         CurrentConfig.Password.clear();
     }
     if (Contains(line, "<Qel> Welcome, ")) {
-        Send("set client Ivok 0.3.10\r\nwho all\r\n");
+        Send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
         Roster.CurrentChannel = kHall;
         WhoExpectedMark = true;
         SessionPhase = TSessionPhase::LoggedIn;

@@ -1,6 +1,7 @@
 #include "roster.h"
 
 #include "matchers.h"
+#include "version.h"
 
 #include <algorithm>
 #include <array>
@@ -348,7 +349,7 @@ std::string CaptionText(std::string_view title, std::string_view channel, std::s
     if (!title.empty()) {
         return std::string(title);
     }
-    std::string caption = " IVOK 0.3.10 - Channel : ";
+    std::string caption = " IVOK " IVOK_VERSION " - Channel : ";
     caption.append(channel);
     if (!topic.empty()) {
         caption.append(" - Topic : ");

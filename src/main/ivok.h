@@ -13,6 +13,7 @@
 #include "status_bar.h"
 #include "text_in.h"
 #include "users_list.h"
+#include "version.h"
 
 #include <QAbstractSlider>
 #include <QWidget>
@@ -45,7 +46,7 @@ enum TPointerMenu : int {
 class TFormIVOK : public QWidget, public IView {
     Q_OBJECT
 public:
-    static constexpr const char* kCaption = " IVOK 0.3.10";
+    static constexpr const char* kCaption = " IVOK " IVOK_VERSION;
 
     // FormCreate: binds SETTINGS.OCF of the program directory (a native path), reads the
     // preferences, the default session and its style, and prepares every control.

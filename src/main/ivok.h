@@ -173,7 +173,6 @@ private:
     void ApplyEdit(const TInputEdit& edit);
     void ScrollText(QAbstractSlider::SliderAction action, int times);
     void EndCheck();
-    void EndAdjustment();
     void FullJumpToEnd();
     void DropTextSelection();
 

@@ -197,34 +197,19 @@ void TFormIVOK::ScrollText(QAbstractSlider::SliderAction action, int times) {
     }
 }
 
-void TFormIVOK::EndAdjustment() {
-    if (!Os.Win2000) {
-        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
-    }
-    if (Os.Win95) {
-        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
-    }
-}
-
 void TFormIVOK::EndCheck() {
     QScrollBar* bar = TextIn->verticalScrollBar();
     if (bar->value() >= TextIn->RememberedBottom - 1) {
         bar->setValue(bar->maximum());
-        EndAdjustment();
     }
 }
 
 void TFormIVOK::FullJumpToEnd() {
     QScrollBar* bar = TextIn->verticalScrollBar();
     bar->setValue(bar->maximum());
-    if (Os.Win95) {
-        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
-        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
-    }
     ScrollText(QAbstractSlider::SliderPageStepSub, 1);
     ScrollText(QAbstractSlider::SliderPageStepAdd, 1);
     TextIn->RememberedBottom = bar->value();
-    EndAdjustment();
 }
 
 void TFormIVOK::FormMouseWheel(int wheelDelta) {

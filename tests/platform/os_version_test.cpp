@@ -18,11 +18,5 @@ TEST(OsVersionTest, TextIsTheSystemNameThenItsVersionInBrackets) {
                            Utf8ToCp1252(QSysInfo::kernelVersion().toStdString()) + "]");
 }
 
-TEST(OsVersionTest, FlagsSelectNoEndAdjustment) {
-    const TOsVersion os = ReadOsVersion();
-    EXPECT_FALSE(os.Win95);
-    EXPECT_TRUE(os.Win2000);
-}
-
 } // namespace
 } // namespace ivok

@@ -9,6 +9,7 @@
 #include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
+#include "who_table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,15 +63,7 @@ std::string BurstLine(int i) {
 }
 
 std::string WhoTable() {
-    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
-    std::string t = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
-    for (const char* login : {"ann", "bob", "carl"}) {
-        char row[128];
-        std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s\r\n", login, "user",
-                      "Hall", "0s", "0:05", "", "localhost");
-        t += row;
-    }
-    return t + "<Qel> There are 3 users.\r\n";
+    return ivok::test::WhoTable({{"ann"}, {"bob"}, {"carl"}});
 }
 
 class TBenchServer {

@@ -56,21 +56,13 @@ private:
     QTimer Timer;
 };
 
-inline std::string WhoRow(const std::string& login, const std::string& channel) {
-    char row[128];
-    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
-                  channel.c_str(), "0s", "0:05", "", "localhost");
-    return row;
-}
-
-// The table with the logins in this order.
+// The table with the logins in this order, all in the Hall.
 inline std::string WhoTable(const std::vector<std::string>& logins) {
-    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
-    std::string table = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
+    std::vector<TWhoRow> rows;
     for (const std::string& login : logins) {
-        table += WhoRow(login, "Hall") + "\r\n";
+        rows.push_back({login});
     }
-    return table + "<Qel> There are " + std::to_string(logins.size()) + " users.\r\n";
+    return WhoTable(rows);
 }
 
 class InputTest : public ::testing::Test {

@@ -21,19 +21,9 @@ namespace {
 
 const std::string kWillEcho = "\xff\xfb\x01";
 const std::string kWontEcho = "\xff\xfc\x01";
-const std::string kHeader = " Login    Group   Channel   Idle  On For C              From host";
-
-std::string WhoRow(const std::string& login, const std::string& channel, const std::string& idle) {
-    char row[128];
-    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
-                  channel.c_str(), idle.c_str(), "0:05", "", "localhost");
-    return row;
-}
-
 std::string WhoTable() {
-    return kHeader + "\r\n" + std::string(kHeader.size(), '-') + "\r\n" +
-           WhoRow("ann", "Hall", "0s") + "\r\n" + WhoRow("bob", "Hall", "*Away*") + "\r\n" +
-           WhoRow("Cid", "Cellar", "2m") + "\r\n" + "<Qel> There are 3 users.\r\n";
+    return ivok::test::WhoTable(
+        {{"ann", "Hall", "0s"}, {"bob", "Hall", "*Away*"}, {"Cid", "Cellar", "2m"}});
 }
 
 class SessionTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "ivok.h"
 #include "view.h"
+#include "who_table.h"
 
 #include <QMenu>
 #include <QMessageBox>

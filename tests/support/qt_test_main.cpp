@@ -1,13 +1,14 @@
-// Widget tests run in one QApplication, offscreen, with their own configuration folder.
+// The one GoogleTest entry of the Qt test binaries: a QApplication drawing offscreen, with a
+// configuration folder of its own so no test reads or writes the user's.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -192,6 +192,16 @@ std::size_t TRoster::FirstQel(std::string_view line, std::string_view tail) cons
     return First(patterns).first;
 }
 
+std::pair<std::size_t, int> TRoster::FirstNamed(std::string_view line,
+                                                std::span<const TNamePattern> patterns) const {
+    TLoginPatterns named(line);
+    int tag = 0;
+    for (const TNamePattern& pattern : patterns) {
+        named.Add(pattern.Head, pattern.Tail, tag++);
+    }
+    return First(named);
+}
+
 const _user* TRoster::Find(std::string_view login) const {
     for (const _user& user : Entries) {
         if (user.login == login) {

@@ -78,6 +78,7 @@ public:
         param = {section, "localhost", "4000", "ann", "pw", "S_Bench", "join Red"};
     }
     void ReadStyleParam(TStyleParam& param, const std::string&) override { param = {}; }
+    void WriteMainParam(const TMainParam&) override {}
 };
 
 void BM_ClientSocketRead(benchmark::State& state) {

@@ -170,9 +170,10 @@ struct TStats {
 
 // Types "k<n>", presses Enter and returns the milliseconds until the server had the line.
 double KeyToWire(ivok::TFormIVOK& form, TWireServer& server, int n) {
-    QTest::keyClicks(form.TextSend, QString("k%1").arg(n));
+    auto* input = form.findChild<ivok::TInputLine*>("TextSend");
+    QTest::keyClicks(input, QString("k%1").arg(n));
     const auto pressed = Clock::now();
-    QTest::keyClick(form.TextSend, Qt::Key_Return);
+    QTest::keyClick(input, Qt::Key_Return);
     if (!QTest::qWaitFor([&] { return server.Seen(n).has_value(); }, 60000)) {
         std::fprintf(stderr, "key %d never reached the server\n", n);
         return -1;
@@ -276,11 +277,12 @@ int main(int argc, char** argv) {
         server.BurstSent = false;
         const auto burstStart = Clock::now();
         server.StartBurst(burstLines);
-        TTypist typist(form.TextSend, n, 10);
+        TTypist typist(form.findChild<ivok::TInputLine*>("TextSend"), n, 10);
+        const auto* text = form.findChild<ivok::TTextIn*>("TextIn");
         const bool shown = QTest::qWaitFor(
             [&] {
                 return server.BurstSent.load() &&
-                       form.TextIn->document()->lastBlock().text() == "<Qel> end of burst";
+                       text->document()->lastBlock().text() == "<Qel> end of burst";
             },
             600000);
         burstSeconds += std::chrono::duration<double>(Clock::now() - burstStart).count();

@@ -9,6 +9,7 @@
 #include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
+#include "who_table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,15 +63,7 @@ std::string BurstLine(int i) {
 }
 
 std::string WhoTable() {
-    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
-    std::string t = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
-    for (const char* login : {"ann", "bob", "carl"}) {
-        char row[128];
-        std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s\r\n", login, "user",
-                      "Hall", "0s", "0:05", "", "localhost");
-        t += row;
-    }
-    return t + "<Qel> There are 3 users.\r\n";
+    return ivok::test::WhoTable({{"ann"}, {"bob"}, {"carl"}});
 }
 
 class TBenchServer {
@@ -188,8 +181,9 @@ int main(int argc, char** argv) {
     std::printf("burst: %d lines, %zu bytes in %.3f s: %.0f lines/s, %.1f MB/s\n", lines,
                 server.BurstBytes, burstS, lines / burstS, server.BurstBytes / burstS / 1e6);
     std::printf("text window: %d characters, %zu lines dropped to the log buffer\n",
-                form.TextIn->document()->characterCount() - 1, form.Core().LogSpool().LineCount());
-    std::printf("users list rows: %d\n", form.ListBoxMC->count());
+                form.findChild<ivok::TTextIn*>("TextIn")->document()->characterCount() - 1,
+                form.Core().LogSpool().LineCount());
+    std::printf("users list rows: %d\n", form.findChild<ivok::TListBoxMC*>("ListBoxMC")->count());
     std::printf("peak memory (VmHWM):%s\n", PeakMemory().c_str());
     return 0;
 }

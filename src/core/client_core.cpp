@@ -56,20 +56,43 @@ ClientCore::ClientCore(IView& view, IConnection& connection, IRecordStore& store
 }
 
 void ClientCore::LoadSettings() {
-    Store.ReadMainParam(MainParam);
-    Store.ReadConfigParam(CurrentConfig, MainParam.DefaultConfiguration);
+    Store.ReadMainParam(Preferences);
+    Store.ReadConfigParam(CurrentConfig, Preferences.DefaultConfiguration);
     Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
     FillHandOver();
 }
 
 void ClientCore::FillHandOver() {
-    HandOverMain = MainParam;
-    HandOverConfig = CurrentConfig;
-    HandOverStyle = CurrentStyle;
+    HandOverSet.Main = Preferences;
+    HandOverSet.Config = CurrentConfig;
+    HandOverSet.Style = CurrentStyle;
+}
+
+void ClientCore::ApplyOptions(const TMainParam& taken) {
+    HandOverSet.Main = taken;
+    Preferences = taken;
+    Store.WriteMainParam(Preferences);
+    RestartKeepAlive();
+    // What the file holds now is what counts.
+    Store.ReadMainParam(Preferences);
+    View.SetTextBackground(TextInColour());
+}
+
+void ClientCore::SavePreferences() {
+    Store.WriteMainParam(Preferences);
+}
+
+void ClientCore::SetUsersWindowShown(bool shown) {
+    Preferences.LoginWin = shown;
+}
+
+bool ClientCore::ToggleWindowLock() {
+    Preferences.MoveAllWin = !Preferences.MoveAllWin;
+    return Preferences.MoveAllWin;
 }
 
 void ClientCore::OpenNotificationSound() {
-    SoundOpen = "open " + MainParam.WavFile + " alias sound";
+    SoundOpen = "open " + Preferences.WavFile + " alias sound";
     View.SoundCommand(SoundOpen);
 }
 
@@ -82,15 +105,15 @@ std::string ClientCore::SubsCmd(std::string_view text) const {
 }
 
 void ClientCore::TimerKATimer() {
-    if (Conn.IsOpen() && MainParam.KeepAliveMinutes > 0) {
-        Send(SubsCmd(MainParam.KeepAliveCmd) + "\r\n");
+    if (Conn.IsOpen() && Preferences.KeepAliveMinutes > 0) {
+        Send(SubsCmd(Preferences.KeepAliveCmd) + "\r\n");
     }
 }
 
-void ClientCore::RestartKeepAliveFromHandOver() {
-    if (HandOverMain.KeepAliveMinutes > 0) {
+void ClientCore::RestartKeepAlive() {
+    if (HandOverSet.Main.KeepAliveMinutes > 0) {
         View.KeepAliveStop();
-        View.KeepAliveStart(MainParam.KeepAliveMinutes * 60000);
+        View.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
     }
 }
 
@@ -132,7 +155,7 @@ TInputEdit ClientCore::TellKey() const {
 }
 
 TInputEdit ClientCore::TextSendChange(const std::string& inputText) const {
-    return ivok::TextSendChange(inputText, MainParam.CompletionKey, Completion.CompletionCaret());
+    return ivok::TextSendChange(inputText, Preferences.CompletionKey, Completion.CompletionCaret());
 }
 
 void ClientCore::WhoKey() {
@@ -197,7 +220,7 @@ void ClientCore::LogSave(const std::string& name) {
     if (LogLines.Empty() && View.ShownLines().empty()) {
         return;
     }
-    if (MainParam.AutoLog) {
+    if (Preferences.AutoLog) {
         WriteLogFile(ProgramDir + "/" + name, true);
         return;
     }
@@ -247,7 +270,7 @@ void ClientCore::StateUpdateList(std::string_view line) {
 }
 
 std::string ClientCore::Caption() const {
-    return CaptionText(MainParam.Title, Roster.CurrentChannel, Roster.Topic);
+    return CaptionText(Preferences.Title, Roster.CurrentChannel, Roster.Topic);
 }
 
 } // namespace ivok

@@ -14,7 +14,8 @@
 //                  F11 -> UpdateStyle(CurrentSession()), Esc with UseESC -> EscapeAway
 //   input changed  TextSendChange, then apply the result
 //   buttons, menu  SpeedButtonOnClick(index), SendUserCommand(item, target)
-//   close          FormClose (the window writes positions and preferences itself)
+//   close          FormClose, SavePreferences (the window writes the positions itself)
+//   options        FillHandOver, the dialog on a copy of HandOver(), ApplyOptions on OK
 #pragma once
 
 #include "classify.h"
@@ -36,7 +37,6 @@
 
 namespace ivok {
 
-inline constexpr const char* kProgramVersion = "0.3.10";
 inline constexpr std::uint16_t kDefaultPort = 4000;
 // One read takes at most this many bytes; the pending text never holds more.
 inline constexpr std::size_t kReadMax = 16383;
@@ -44,6 +44,11 @@ inline constexpr std::size_t kReadMax = 16383;
 inline constexpr char kNoDisplay = '\x06';
 
 enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
+
+// Where the session's connection and login stand. A session start or a disconnection goes back
+// to Idle; a session start opens the socket (Connecting); the socket's connect event makes it
+// Connected; the server's welcome makes it LoggedIn.
+enum class TSessionPhase { Idle, Connecting, Connected, LoggedIn };
 
 // The items of the user menu.
 enum class TUserCommand {
@@ -67,16 +72,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The records the options dialog works on: copies of the current ones, taken when the dialog
+// opens.
+struct TOptionsHandOver {
+    TMainParam Main;
+    TConfigParam Config;
+    TStyleParam Style;
+};
+
 class ClientCore {
 public:
     ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                std::string programDirectory);
 
-    // --- records (copied by value; the window's options dialog works on the hand-over set) ---
-    TMainParam MainParam;
-    TMainParam HandOverMain;
-    TConfigParam HandOverConfig;
-    TStyleParam HandOverStyle;
+    // --- records ---
+    const TMainParam& MainParam() const { return Preferences; }
+    const TOptionsHandOver& HandOver() const { return HandOverSet; }
     const TConfigParam& Config() const { return CurrentConfig; }
     const TStyleParam& Style() const { return CurrentStyle; }
     const std::string& CurrentSession() const { return SessionSection; }
@@ -86,6 +97,17 @@ public:
     void LoadSettings();
     // Copies the current records into the hand-over set.
     void FillHandOver();
+    // The options dialog closed with OK and gave back `taken`: it becomes the hand-over set's
+    // preferences and the current ones, is written to the settings file, the keepalive restarts
+    // when its minute count is above 0, the preferences are read back from the file, and the
+    // text window takes its colour again.
+    void ApplyOptions(const TMainParam& taken);
+    // Writes the current preferences to the settings file (the main window closing).
+    void SavePreferences();
+    // The keys that change one preference: F2 shows or hides the users window, F9 locks or
+    // unlocks moving the windows together (returns the new lock).
+    void SetUsersWindowShown(bool shown);
+    bool ToggleWindowLock();
     // Builds "open <WavFile> alias sound", keeps it for the bell and sends it once.
     void OpenNotificationSound();
     const std::string& SoundOpenCommand() const { return SoundOpen; }
@@ -121,7 +143,7 @@ public:
     void SendUserCommand(TUserCommand command, std::string_view login);
     // Stops the keepalive and starts it with the preference's period, when the hand-over set's
     // minute count is above 0 (options closed with OK, reconnect).
-    void RestartKeepAliveFromHandOver();
+    void RestartKeepAlive();
 
     // --- input line ---
     // Every key lowers the follow-end mark first; keys other than the completion key end
@@ -176,10 +198,13 @@ public:
     const std::string& OwnLogin() const { return Login; }
     const std::string& KickMessage() const { return KickText; }
     const std::string& ExpandedBootCmd() const { return BootSent; }
-    bool LoggedIn() const { return LoggedInMark; }
+    TSessionPhase Phase() const { return SessionPhase; }
+    bool LoggedIn() const { return SessionPhase == TSessionPhase::LoggedIn; }
+    bool Connected() const {
+        return SessionPhase == TSessionPhase::Connected || SessionPhase == TSessionPhase::LoggedIn;
+    }
     bool Away() const { return AwayMark; }
     bool Kicked() const { return KickedMark; }
-    bool Connected() const { return ConnectedState; }
     bool WhoTableExpected() const { return WhoExpectedMark; }
     bool WhoKeyMark() const { return WhoKeyPressed; }
     bool FollowEnd() const { return FollowEndMark; }
@@ -194,6 +219,19 @@ private:
     void BeginIncoming();
     // Returns true when the block ends after this line (the who-table header).
     bool ProcessLine(std::string& line, std::string_view block);
+    // The steps of ProcessLine, in their order.
+    void ClearScreenOnRequest(std::string& line);
+    void RingBell(std::string& line);
+    void HandleTelnet(std::string& line);
+    void AnswerLoginPrompts(std::string& line);
+    void FollowLoginOutcome(std::string& line);
+    void ReadHallTopic(const std::string& line);
+    void FollowAwayBackAndKick(const std::string& line, TextCategory category);
+    bool ReadWhoTableHeader(std::string& line, std::string_view block);
+    void SendBootCommandOnce();
+    void UpdateRosterFromSentence(const std::string& line);
+    void ShowLine(const std::string& line, TextCategory category);
+    void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();
     void Send(std::string_view bytes);
     void RefreshUsersAfterUpdate();
@@ -206,6 +244,8 @@ private:
     IRecordStore& Store;
     std::string ProgramDir;
 
+    TMainParam Preferences;
+    TOptionsHandOver HandOverSet;
     TConfigParam CurrentConfig;
     TStyleParam CurrentStyle;
     std::string SessionSection;
@@ -224,17 +264,19 @@ private:
     std::string BootSent;
     std::string LastCaption;
 
-    bool LoggedInMark = false;
-    bool AwayMark = false;
-    bool KickedMark = false;
-    bool ConnectedState = false;
-    bool WhoExpectedMark = false;
-    bool WhoKeyPressed = false;
-    bool FollowEndMark = false;
-    bool FirstReadMark = true;
+    TSessionPhase SessionPhase = TSessionPhase::Idle;
+    // The marks below are independent of the phase and of each other.
+    bool AwayMark = false;        // the server said away (or the connection dropped)
+    bool KickedMark = false;      // the server said the user was kicked out
+    bool WhoExpectedMark = false; // a user table was asked for and has not come yet
+    bool WhoKeyPressed = false;   // that table was asked for with the who key: no boot command
+    bool FollowEndMark = false;   // the user just sent something: the view follows the end
+    bool FirstReadMark = true;    // the focus goes to the text window at the first read
     bool ButtonsBuiltMark = false;
-    bool PartialBlockMark = false;
-    bool Ending = false; // the program end was asked for
+    bool PartialBlockMark = false; // the last read ended inside a line
+    // The program end was asked for. Independent of the phase: a "quit" may still be on its
+    // way while logged in.
+    bool Ending = false;
 };
 
 } // namespace ivok

@@ -2,6 +2,7 @@
 #include "client_core.h"
 
 #include "matchers.h"
+#include "version.h"
 
 #include <array>
 
@@ -104,7 +105,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         SocketProcess(std::move(held));
     }
 
-    if (PartialBlockMark && LoggedInMark && !Contains(bytes, kClearScreen)) {
+    if (PartialBlockMark && LoggedIn() && !Contains(bytes, kClearScreen)) {
         Pending.append(bytes);
         return;
     }
@@ -139,17 +140,42 @@ void ClientCore::SocketProcess(std::string block) {
     }
 }
 
+// The steps run in this order on one line; each may change the line for the steps after it.
 bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
-    // 1. Clear screen: the window's text goes to the log buffer first.
+    ClearScreenOnRequest(line);
+    RingBell(line);
+    HandleTelnet(line);
+    const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
+    if (!LoggedIn()) {
+        AnswerLoginPrompts(line);
+    }
+    if (!LoggedIn()) {
+        FollowLoginOutcome(line);
+    }
+    ReadHallTopic(line);
+    FollowAwayBackAndKick(line, category);
+    const bool endOfBlock = ReadWhoTableHeader(line, block);
+    SendBootCommandOnce();
+    UpdateRosterFromSentence(line);
+    ShowLine(line, category);
+    CopyToAwayWindow(line, category);
+    FollowEndMark = false;
+    return endOfBlock;
+}
+
+// The clear-screen sequence: the window's text goes to the log buffer, then the window empties.
+void ClientCore::ClearScreenOnRequest(std::string& line) {
     if (const std::size_t at = line.find(kClearScreen); at != std::string::npos) {
         CutSequence(line, at, kClearScreen.size());
         LogUpdate();
         View.ClearText();
     }
+}
 
-    // 2. Bell.
+// A bell: the beep or the notification sound, a flash, and the bell leaves the line.
+void ClientCore::RingBell(std::string& line) {
     if (const std::size_t bell = line.find('\a'); bell != std::string::npos) {
-        if (HandOverMain.BeepMode == 1) {
+        if (HandOverSet.Main.BeepMode == 1) {
             View.Beep();
         } else {
             View.SoundCommand(SoundOpen);
@@ -163,8 +189,10 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
             line.erase(bell, 1);
         }
     }
+}
 
-    // 3. and 4. Telnet: doubled IAC bytes, then one echo negotiation.
+// Telnet: doubled IAC bytes become one, then one echo negotiation leaves the line.
+void ClientCore::HandleTelnet(std::string& line) {
     if (line.find('\xff') != std::string::npos) {
         CollapseDoubledFF(line);
         std::size_t echo = line.find(kWillEcho);
@@ -175,59 +203,59 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
             CutSequence(line, echo, kWillEcho.size());
         }
     }
+}
 
-    // 5. Category and look.
-    const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
-    const TFontParam& look = CurrentStyle.look(category);
-
-    if (!LoggedInMark) {
-        // 6. Login prompt.
-        if (Contains(line, "<Qel> Login") && !CurrentConfig.Login.empty()) {
-            Send(CurrentConfig.Login + "\r\n");
-            Login = CurrentConfig.Login.substr(0, kCapturedNameMax);
-        }
-        // 7. Password prompt.
-        if (line == "<Qel> Password:") {
-            View.InsertAtEnd(line, CurrentStyle.look(tcServer));
-            line.clear();
-            if (!CurrentConfig.Password.empty()) {
-                Send(CurrentConfig.Password + "\r\n");
-            } else if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
-                Send(*typed + "\r\n");
-            } else {
-                CloseSocket();
-            }
+// Before the login: the login prompt gets the session's login, the password prompt its password
+// (or the user's, asked for in a prompt).
+void ClientCore::AnswerLoginPrompts(std::string& line) {
+    if (Contains(line, "<Qel> Login") && !CurrentConfig.Login.empty()) {
+        Send(CurrentConfig.Login + "\r\n");
+        Login = CurrentConfig.Login.substr(0, kCapturedNameMax);
+    }
+    if (line == "<Qel> Password:") {
+        View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+        line.clear();
+        if (!CurrentConfig.Password.empty()) {
+            Send(CurrentConfig.Password + "\r\n");
+        } else if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
+            Send(*typed + "\r\n");
+        } else {
+            CloseSocket();
         }
     }
-    if (!LoggedInMark) {
-        // 8. Wrong password: ask the user next time.
-        if (line == "<Qel> Incorrect password\r") {
-            View.InsertAtEnd(line, CurrentStyle.look(tcServer));
-            line.clear();
-            CurrentConfig.Password.clear();
+}
+
+// Before the login: a wrong password makes the next login ask the user; the welcome announces
+// the client, asks for the user table and opens the logged-in controls.
+void ClientCore::FollowLoginOutcome(std::string& line) {
+    if (line == "<Qel> Incorrect password\r") {
+        View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+        line.clear();
+        CurrentConfig.Password.clear();
+    }
+    if (Contains(line, "<Qel> Welcome, ")) {
+        Send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
+        Roster.CurrentChannel = kHall;
+        WhoExpectedMark = true;
+        SessionPhase = TSessionPhase::LoggedIn;
+        View.SetEnabled(TControl::UsersList, true);
+        if (CurrentStyle.Buttons) {
+            View.SetEnabled(TControl::CommandButtons, true);
         }
-        // 9. Welcome.
-        if (Contains(line, "<Qel> Welcome, ")) {
-            Send("set client Ivok 0.3.10\r\nwho all\r\n");
-            Roster.CurrentChannel = kHall;
-            WhoExpectedMark = true;
-            LoggedInMark = true;
-            View.SetEnabled(TControl::UsersList, true);
-            if (CurrentStyle.Buttons) {
-                View.SetEnabled(TControl::CommandButtons, true);
-            }
-            if (MainParam.KeepAliveMinutes > 0) {
-                View.KeepAliveResume();
-            }
+        if (Preferences.KeepAliveMinutes > 0) {
+            View.KeepAliveResume();
         }
     }
+}
 
-    // 10. Topic of the Hall.
-    if (LoggedInMark && Contains(line, "<Qel> Hall topic : ")) {
+void ClientCore::ReadHallTopic(const std::string& line) {
+    if (LoggedIn() && Contains(line, "<Qel> Hall topic : ")) {
         Roster.Topic = Trimmed(std::string_view(line).substr(line.rfind(':') + 1));
     }
+}
 
-    // 11. to 13. Away, back, kicked: only the server's own sentences count.
+// Away, back and kicked: only the server's own sentences count.
+void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory category) {
     if (category == tcServer && Contains(line, "<Qel> You are away")) {
         AwayMark = true;
         View.SetTextBackground(CurrentStyle.AwayColor);
@@ -248,22 +276,29 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
             KickText.erase(0, std::min(KickText.size(), kTimeStampLength));
         }
     }
+}
 
-    // 14. Who table: its rows are read from the block, not as lines.
-    bool endOfBlock = false;
-    if (WhoExpectedMark) {
-        if (AwayMark) {
-            line.erase(0, std::min(line.size(), kTimeStampLength));
-        }
-        if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
-            line.starts_with(kWhoTableHeader)) {
-            LoginMakeList(block);
-            SetNoDisplay(line);
-            endOfBlock = true;
-        }
+// While the user table is expected: its header makes the roster from the block's rows and ends
+// the block. Returns true when the block ends after this line.
+bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view block) {
+    if (!WhoExpectedMark) {
+        return false;
     }
+    if (AwayMark) {
+        line.erase(0, std::min(line.size(), kTimeStampLength));
+    }
+    if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
+        line.starts_with(kWhoTableHeader)) {
+        LoginMakeList(block);
+        SetNoDisplay(line);
+        return true;
+    }
+    return false;
+}
 
-    // 15. Boot command, once per login.
+// After the first user table of a login, the boot command goes out (not after one asked for
+// with the who key).
+void ClientCore::SendBootCommandOnce() {
     if (Roster.WhoTableRead) {
         if (!WhoKeyPressed) {
             BootSent = SubsCmd(CurrentConfig.BootCmd);
@@ -272,8 +307,10 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
         Roster.WhoTableRead = false;
         WhoKeyPressed = false;
     }
+}
 
-    // 16. Roster sentences.
+// The server's sentences about users (comings, goings, channels, away) update the roster.
+void ClientCore::UpdateRosterFromSentence(const std::string& line) {
     std::string_view r = line;
     if (AwayMark) {
         r.remove_prefix(std::min(r.size(), kTimeStampLength));
@@ -282,20 +319,19 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
         LoginUpdateList(r);
         StateUpdateList(r);
     }
+}
 
-    // 17. Display.
+void ClientCore::ShowLine(const std::string& line, TextCategory category) {
     const bool noDisplay = line == kNoDisplayText;
-    View.AppendLine(noDisplay ? std::string_view{} : Trimmed(line), category, look, noDisplay,
-                    FollowEndMark);
+    View.AppendLine(noDisplay ? std::string_view{} : Trimmed(line), category,
+                    CurrentStyle.look(category), noDisplay, FollowEndMark);
+}
 
-    // 18. Away window.
-    if (MainParam.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
+// While away, the lines for the user go to the away window as well.
+void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category) {
+    if (Preferences.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
         View.AwayAppend(std::string(RightTrimmed(line)));
     }
-
-    // 19.
-    FollowEndMark = false;
-    return endOfBlock;
 }
 
 } // namespace ivok

@@ -46,11 +46,13 @@ std::string SocketErrorText(TSocketError kind) {
 void ClientCore::UpdateStyle(const std::string& sectionName) {
     Store.ReadConfigParam(CurrentConfig, sectionName);
     Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
-    View.BuildCommandButtons(CurrentStyle, LoggedInMark);
+    View.BuildCommandButtons(CurrentStyle, LoggedIn());
 }
 
 void ClientCore::RunSession(const std::string& sectionName) {
-    LoggedInMark = false;
+    if (SessionPhase == TSessionPhase::LoggedIn) {
+        SessionPhase = TSessionPhase::Connected; // the old connection is closed below
+    }
     Clock(StartTime);
     SessionSection = sectionName;
 
@@ -79,22 +81,24 @@ void ClientCore::RunSession(const std::string& sectionName) {
         return;
     }
     Conn.Open(host, port);
+    SessionPhase = TSessionPhase::Connecting;
 
     View.SetStatusPanel(kPanelServer, "Server : " + host + " - Port : " + std::to_string(port));
     View.SetStatusPanel(kPanelState, "State : Connection");
 
-    if (MainParam.KeepAliveMinutes > 0) {
-        View.KeepAliveStart(MainParam.KeepAliveMinutes * 60000);
+    if (Preferences.KeepAliveMinutes > 0) {
+        View.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
     }
     View.SetTextBackground(CurrentStyle.Background);
     View.SetTextFont(CurrentStyle.Font);
 }
 
 void ClientCore::CloseSocket() {
-    if (ConnectedState) {
+    if (Connected()) {
         ClientSocketDisconnect(); // closes it, after the full disconnection handling
     } else if (Conn.IsOpen()) {
         Conn.Close();
+        SessionPhase = TSessionPhase::Idle;
     }
 }
 
@@ -105,7 +109,9 @@ void ClientCore::ClientSocketConnecting() {
 }
 
 void ClientCore::ClientSocketConnect() {
-    ConnectedState = true;
+    if (SessionPhase != TSessionPhase::LoggedIn) {
+        SessionPhase = TSessionPhase::Connected;
+    }
     View.SetStatusPanel(kPanelState, "State : Connected");
     AwayMark = false;
 }
@@ -124,8 +130,7 @@ void ClientCore::ClientSocketDisconnect() {
     const std::string logName = CurrentLogFileName();
 
     Conn.Close();
-    ConnectedState = false;
-    LoggedInMark = false;
+    SessionPhase = TSessionPhase::Idle;
 
     View.SetStatusPanel(kPanelState, "State : Disconnect");
     View.SetStatusPanel(kPanelServer, "Server : Unaviable");
@@ -148,7 +153,7 @@ void ClientCore::ClientSocketDisconnect() {
     }
 
     Clock(EndTime);
-    if (MainParam.AskforLog) {
+    if (Preferences.AskforLog) {
         LogSave(logName);
     }
     FirstReadMark = false;
@@ -164,7 +169,7 @@ void ClientCore::Reconnect() {
     }
 
     View.KeepAliveStop();
-    if (LoggedInMark) {
+    if (LoggedIn()) {
         Send("quit\r\n");
     } else {
         ClearTextUnsaved();
@@ -172,8 +177,8 @@ void ClientCore::Reconnect() {
         View.KeepAliveStop();
     }
 
-    if (MainParam.Autorun) {
-        RunSession(MainParam.DefaultConfiguration);
+    if (Preferences.Autorun) {
+        RunSession(Preferences.DefaultConfiguration);
     } else {
         const std::optional<std::string> chosen = View.PickSession();
         if (!chosen) {
@@ -183,11 +188,11 @@ void ClientCore::Reconnect() {
         }
         RunSession("C_" + *chosen);
     }
-    RestartKeepAliveFromHandOver();
+    RestartKeepAlive();
 }
 
 void ClientCore::FormClose() {
-    if (LoggedInMark && (MainParam.AskforLog || MainParam.AutoLog || KickedMark)) {
+    if (LoggedIn() && (Preferences.AskforLog || Preferences.AutoLog || KickedMark)) {
         Clock(EndTime);
         LogSave(CurrentLogFileName());
     }

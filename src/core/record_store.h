@@ -12,6 +12,7 @@ class IRecordStore {
 public:
     virtual ~IRecordStore() = default;
     virtual void ReadMainParam(TMainParam& param) = 0;
+    virtual void WriteMainParam(const TMainParam& param) = 0;
     virtual void ReadConfigParam(TConfigParam& param, const std::string& section) = 0;
     virtual void ReadStyleParam(TStyleParam& param, const std::string& section) = 0;
 };
@@ -20,6 +21,7 @@ class TSettingsStore : public IRecordStore {
 public:
     explicit TSettingsStore(TSettings settings) : Settings(std::move(settings)) {}
     void ReadMainParam(TMainParam& param) override { Settings.ReadMainParam(param); }
+    void WriteMainParam(const TMainParam& param) override { Settings.WriteMainParam(param); }
     void ReadConfigParam(TConfigParam& param, const std::string& section) override {
         Settings.ReadConfigParam(param, section);
     }

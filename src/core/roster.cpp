@@ -1,6 +1,7 @@
 #include "roster.h"
 
 #include "matchers.h"
+#include "version.h"
 
 #include <algorithm>
 #include <array>
@@ -191,6 +192,16 @@ std::size_t TRoster::FirstQel(std::string_view line, std::string_view tail) cons
     return First(patterns).first;
 }
 
+std::pair<std::size_t, int> TRoster::FirstNamed(std::string_view line,
+                                                std::span<const TNamePattern> patterns) const {
+    TLoginPatterns named(line);
+    int tag = 0;
+    for (const TNamePattern& pattern : patterns) {
+        named.Add(pattern.Head, pattern.Tail, tag++);
+    }
+    return First(named);
+}
+
 const _user* TRoster::Find(std::string_view login) const {
     for (const _user& user : Entries) {
         if (user.login == login) {
@@ -348,7 +359,7 @@ std::string CaptionText(std::string_view title, std::string_view channel, std::s
     if (!title.empty()) {
         return std::string(title);
     }
-    std::string caption = " IVOK 0.3.10 - Channel : ";
+    std::string caption = " IVOK " IVOK_VERSION " - Channel : ";
     caption.append(channel);
     if (!topic.empty()) {
         caption.append(" - Topic : ");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,12 @@ inline constexpr std::string_view kWhoTableHeader =
     " Login    Group   Channel   Idle  On For C              From host";
 
 class TLoginPatterns;
+
+// A line names a login through a pattern when it begins with Head + login + Tail.
+struct TNamePattern {
+    std::string_view Head;
+    std::string_view Tail;
+};
 
 class TRoster {
 public:
@@ -49,6 +56,11 @@ public:
 
     // First entry with exactly this login, or null.
     const _user* Find(std::string_view login) const;
+    // The first entry, in roster order, that the line names through one of the patterns (at
+    // most 8), with the position of that pattern; {Users().size(), -1} when none. The sentence
+    // handlers look logins up the same way.
+    std::pair<std::size_t, int> FirstNamed(std::string_view line,
+                                           std::span<const TNamePattern> patterns) const;
 
 private:
     struct LoginHash {

@@ -1,5 +1,6 @@
 #include "about_page.h"
 
+#include "version.h"
 #include "widget_text.h"
 
 #include <QFont>
@@ -63,7 +64,7 @@ TAboutPage::TAboutPage(const std::string& osVersionText, QWidget* parent) : QWid
     AboWinVersion =
         NewPlainLabel(QStringLiteral("Running under ") + ToQString(osVersionText), panel);
     AboWinVersion->setObjectName(QStringLiteral("AboWinVersion"));
-    AboVersion = NewPlainLabel(QStringLiteral("v") + QStringLiteral(" 0.3.10"), panel);
+    AboVersion = NewPlainLabel(QStringLiteral("v " IVOK_VERSION), panel);
     AboVersion->setObjectName(QStringLiteral("AboVersion"));
     AboVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

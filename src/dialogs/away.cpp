@@ -1,6 +1,7 @@
 #include "away.h"
 
 #include "oldest_lines.h"
+#include "version.h"
 #include "widget_text.h"
 
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ QString RightTrimmed(const QString& text) {
 
 TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FormAway"));
-    setWindowTitle(QStringLiteral(" IVOK 0.3.10 - Your \"Away\" messages :"));
+    setWindowTitle(QStringLiteral(" IVOK " IVOK_VERSION " - Your \"Away\" messages :"));
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));

@@ -3,6 +3,8 @@
 // main window's lock panel. Every page of the dialog works through one shared set.
 #pragma once
 
+#include "version.h"
+
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -20,7 +22,7 @@ struct TOptionsMessage {
     bool DefaultNo = false; // No is the default button
 };
 
-inline constexpr const char* kOptionsStandardErrorTitle = "IVOK 0.3.10";
+inline constexpr const char* kOptionsStandardErrorTitle = "IVOK " IVOK_VERSION;
 
 struct TOptionsHooks {
     // Runs a dialog modally and gives its result (QDialog::exec unless replaced).

@@ -81,20 +81,20 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     TextIn->SetFontName(core.Style().Font);
     // 8. The input line was made by CreateControls, disabled until connected.
     // 9. Placement.
-    const TRect32 place = PlaceOnScreen(core.MainParam.PositionIVOK, ScreenSize());
+    const TRect32 place = PlaceOnScreen(core.MainParam().PositionIVOK, ScreenSize());
     setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
     move(place.Left, place.Top);
     resize(std::max(place.Width, 1), std::max(place.Height, 1));
     // 10. Caption.
-    setWindowTitle(core.MainParam.Title.empty() ? QString::fromLatin1(kCaption)
-                                                : ToQString(core.MainParam.Title));
+    setWindowTitle(core.MainParam().Title.empty() ? QString::fromLatin1(kCaption)
+                                                  : ToQString(core.MainParam().Title));
     // 11. The receive and pending buffers start empty in the core.
     // 12. The status bar.
-    StatusBar->setVisible(core.MainParam.ShowStatus);
+    StatusBar->setVisible(core.MainParam().ShowStatus);
     // 13. The notification sound.
     core.OpenNotificationSound();
     // 14. Lock panel.
-    StatusBar->SetPanel(kPanelLock, core.MainParam.MoveAllWin ? "Lock" : "Unlock");
+    StatusBar->SetPanel(kPanelLock, core.MainParam().MoveAllWin ? "Lock" : "Unlock");
     // 15. The clock.
     TimerH->start();
     TimerHTimer();
@@ -117,10 +117,10 @@ TFormIVOK::~TFormIVOK() {
 }
 
 void TFormIVOK::CreateControls() {
-    TextIn = new ivok::TextIn(this);
-    connect(TextIn, &ivok::TextIn::MouseUp, this,
+    TextIn = new TTextIn(this);
+    connect(TextIn, &TTextIn::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
-    connect(TextIn, &ivok::TextIn::TypingKey, this,
+    connect(TextIn, &TTextIn::TypingKey, this,
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
     // The lines a full window drops belong to the session log, which the core keeps.
     TextIn->LinesDropped = [this](std::vector<std::string> lines) { Core().LogUpdate(lines); };
@@ -223,7 +223,7 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
     FormName = name;
     FormAway = away;
     if (FormAway != nullptr) {
-        FormAway->PlaceFrom(Core().MainParam.PositionAway);
+        FormAway->PlaceFrom(Core().MainParam().PositionAway);
         FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
         connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
@@ -238,9 +238,8 @@ void TFormIVOK::Guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        const int depth = TextIn->SuspendBatch();
+        TBatchPause pause(*TextIn);
         ShowStandardError(this, ToQString(error.what()));
-        TextIn->ResumeBatch(depth);
     }
 }
 
@@ -262,8 +261,8 @@ void TFormIVOK::showEvent(QShowEvent* event) {
 void TFormIVOK::FormShow() {
     if (!TrayRestoreMark) {
         ClientCore& core = Core();
-        if (core.MainParam.Autorun) {
-            StartSession(core.MainParam.DefaultConfiguration);
+        if (core.MainParam().Autorun) {
+            StartSession(core.MainParam().DefaultConfiguration);
         } else {
             const std::optional<std::string> chosen = PickSession();
             if (!chosen) {
@@ -326,8 +325,8 @@ void TFormIVOK::FormResize() {
     in.StatusHeight = StatusBar->height();
     in.ListWidth = ListBoxMC->width();
     in.TextInFrame = TextIn->frameWidth();
-    in.ShowStatus = core.MainParam.ShowStatus;
-    in.ShowList = core.MainParam.LoginWin;
+    in.ShowStatus = core.MainParam().ShowStatus;
+    in.ShowList = core.MainParam().LoginWin;
     in.ButtonBar = core.Style().Buttons;
     in.ButtonsBuilt = core.ButtonsBuilt();
     in.ButtonCount = static_cast<int>(SpeedButtons.size());
@@ -361,13 +360,13 @@ void TFormIVOK::FormClose() {
         const QRect frame = frameGeometry();
         const TRect32 main{frame.left(), frame.top(), height(), width()};
         const TRect32 away =
-            FormAway != nullptr ? FormAway->Position() : core.MainParam.PositionAway;
+            FormAway != nullptr ? FormAway->Position() : core.MainParam().PositionAway;
         positions.WritePositions(main, away);
     }
     // 2. and 3. The log when due, then the roster.
     core.FormClose();
     // 4. The preferences.
-    SettingsFile.WriteMainParam(core.MainParam);
+    core.SavePreferences();
     // 5. The font file.
     Fonts->Withdraw();
 }
@@ -395,23 +394,16 @@ void TFormIVOK::ShowOptions() {
     if (!RunOptionsDialog) {
         return;
     }
-    const int depth = TextIn->SuspendBatch();
-    const bool ok = RunOptionsDialog();
-    TextIn->ResumeBatch(depth);
+    TOptionsHandOver handOver = core.HandOver();
+    bool ok = false;
+    {
+        TBatchPause pause(*TextIn);
+        ok = RunOptionsDialog(handOver);
+    }
     if (!ok) {
         return;
     }
-    Guarded([this, &core] {
-        core.MainParam = core.HandOverMain;
-        SettingsFile.WriteMainParam(core.MainParam);
-        if (core.HandOverMain.KeepAliveMinutes > 0) {
-            TimerKA->stop();
-            TimerKA->setInterval(core.HandOverMain.KeepAliveMinutes * 60000);
-            TimerKA->start();
-        }
-        SettingsFile.ReadMainParam(core.MainParam);
-        TextIn->SetBackground(core.TextInColour());
-    });
+    Guarded([&core, &handOver] { core.ApplyOptions(handOver.Main); });
 }
 
 // --- menus ---

@@ -13,6 +13,7 @@
 #include "status_bar.h"
 #include "text_in.h"
 #include "users_list.h"
+#include "version.h"
 
 #include <QAbstractSlider>
 #include <QWidget>
@@ -45,7 +46,7 @@ enum TPointerMenu : int {
 class TFormIVOK : public QWidget, public IView {
     Q_OBJECT
 public:
-    static constexpr const char* kCaption = " IVOK 0.3.10";
+    static constexpr const char* kCaption = " IVOK " IVOK_VERSION;
 
     // FormCreate: binds SETTINGS.OCF of the program directory (a native path), reads the
     // preferences, the default session and its style, and prepares every control.
@@ -69,7 +70,9 @@ public:
     void FormTaskIcon(); // a left click on the tray icon
     void TimerHTimer();
     void StatusBarMouseDown(Qt::MouseButtons buttons);
-    // Runs the options dialog with the hand-over set (RunOptionsDialog; nothing without one).
+    // Fills the core's hand-over set, runs the options dialog on a copy of it
+    // (RunOptionsDialog; nothing without one) and, on OK, gives the core the preferences taken
+    // back (ClientCore::ApplyOptions).
     void ShowOptions();
     void ListBoxMCMouseUp(Qt::MouseButton button, QPoint pos);
     void PopupCmdCopyClick();
@@ -97,21 +100,9 @@ public:
     // The text window's selection (Windows-1252, untrimmed).
     std::string TextSelection() const;
 
-    // The options dialog, run modally; true when it closed with OK.
-    std::function<bool()> RunOptionsDialog;
-
-    // --- controls ---
-    ivok::TextIn* TextIn = nullptr;
-    TInputLine* TextSend = nullptr;
-    TListBoxMC* ListBoxMC = nullptr;
-    TStatusBar* StatusBar = nullptr;
-    std::vector<QToolButton*> SpeedButtons;
-    QTimer* TimerKA = nullptr;
-    QTimer* TimerH = nullptr;
-    QMenu* PopupUser = nullptr;
-    QMenu* PopupTextInCmd = nullptr;
-    TClientSocket* ClientSocket = nullptr;
-    TTrayIcon* TrayIcon = nullptr;
+    // The options dialog, run modally on the hand-over set it is given; true when it closed
+    // with OK (the edited set is then what it gives back).
+    std::function<bool(TOptionsHandOver& handOver)> RunOptionsDialog;
 
     // What one read event takes at most before the window handles its keys again, in bytes
     // (0: all that is waiting).
@@ -183,9 +174,21 @@ private:
     void ApplyEdit(const TInputEdit& edit);
     void ScrollText(QAbstractSlider::SliderAction action, int times);
     void EndCheck();
-    void EndAdjustment();
     void FullJumpToEnd();
     void DropTextSelection();
+
+    // --- controls (tests find them by their object names) ---
+    TTextIn* TextIn = nullptr;              // "TextIn"
+    TInputLine* TextSend = nullptr;         // "TextSend"
+    TListBoxMC* ListBoxMC = nullptr;        // "ListBoxMC"
+    TStatusBar* StatusBar = nullptr;        // "StatusBar"
+    std::vector<QToolButton*> SpeedButtons; // "SpeedButton0" ...
+    QTimer* TimerKA = nullptr;              // "TimerKA"
+    QTimer* TimerH = nullptr;               // "TimerH"
+    QMenu* PopupUser = nullptr;             // "PopupUser"
+    QMenu* PopupTextInCmd = nullptr;        // "PopupTextInCmd"
+    TClientSocket* ClientSocket = nullptr;  // "ClientSocket"
+    TTrayIcon* TrayIcon = nullptr;
 
     std::string ProgramDir;
     TSettings SettingsFile;

@@ -110,7 +110,7 @@ void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 void TFormIVOK::KeyDown(int key, bool ctrl) {
     ClientCore& core = Core();
-    TMainParam& p = core.MainParam;
+    const TMainParam& p = core.MainParam();
     const bool completionKey = key == p.CompletionKey;
     core.KeyDown(completionKey);
     const bool historyKeys = (p.UDMode == 1 && !ctrl) || (p.UDMode == 2 && ctrl);
@@ -163,7 +163,7 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F2) {
         UsersFillGrid();
         ListBoxMC->setVisible(ListBoxMC->isHidden());
-        p.LoginWin = !ListBoxMC->isHidden();
+        core.SetUsersWindowShown(!ListBoxMC->isHidden());
         FormResize();
     } else if (key == vk::F3) {
         if (p.AwayWin && FormAway != nullptr) {
@@ -180,8 +180,8 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F8) {
         Reconnect();
     } else if (key == vk::F9) {
-        p.MoveAllWin = !p.MoveAllWin;
-        StatusBar->SetPanel(kPanelLock, p.MoveAllWin ? "Lock" : "Unlock");
+        const bool locked = core.ToggleWindowLock();
+        StatusBar->SetPanel(kPanelLock, locked ? "Lock" : "Unlock");
     } else if (key == vk::F11) {
         core.UpdateStyle(core.CurrentSession());
         FormResize();
@@ -197,34 +197,19 @@ void TFormIVOK::ScrollText(QAbstractSlider::SliderAction action, int times) {
     }
 }
 
-void TFormIVOK::EndAdjustment() {
-    if (!Os.Win2000) {
-        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
-    }
-    if (Os.Win95) {
-        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
-    }
-}
-
 void TFormIVOK::EndCheck() {
     QScrollBar* bar = TextIn->verticalScrollBar();
     if (bar->value() >= TextIn->RememberedBottom - 1) {
         bar->setValue(bar->maximum());
-        EndAdjustment();
     }
 }
 
 void TFormIVOK::FullJumpToEnd() {
     QScrollBar* bar = TextIn->verticalScrollBar();
     bar->setValue(bar->maximum());
-    if (Os.Win95) {
-        ScrollText(QAbstractSlider::SliderPageStepSub, 1);
-        ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
-    }
     ScrollText(QAbstractSlider::SliderPageStepSub, 1);
     ScrollText(QAbstractSlider::SliderPageStepAdd, 1);
     TextIn->RememberedBottom = bar->value();
-    EndAdjustment();
 }
 
 void TFormIVOK::FormMouseWheel(int wheelDelta) {

@@ -19,24 +19,6 @@
 
 namespace ivok {
 
-namespace {
-
-// Ends the text window's edit block while a modal dialog runs its own event loop, and
-// reopens it afterwards.
-class TBatchPause {
-public:
-    explicit TBatchPause(TextIn* text) : Text(text), Depth(text->SuspendBatch()) {}
-    ~TBatchPause() { Text->ResumeBatch(Depth); }
-    TBatchPause(const TBatchPause&) = delete;
-    TBatchPause& operator=(const TBatchPause&) = delete;
-
-private:
-    TextIn* Text;
-    int Depth;
-};
-
-} // namespace
-
 // --- text window ---
 
 void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam& look,
@@ -252,7 +234,7 @@ void TFormIVOK::SetAwayBackground(TColor color) {
 // --- dialogs ---
 
 TMsgResult TFormIVOK::ShowMessage(const TMessage& message) {
-    TBatchPause pause(TextIn);
+    TBatchPause pause(*TextIn);
     return ShowMessageBox(this, message);
 }
 
@@ -260,7 +242,7 @@ std::optional<std::string> TFormIVOK::AskPassword(const std::string& caption) {
     if (FormName == nullptr) {
         return std::nullopt;
     }
-    TBatchPause pause(TextIn);
+    TBatchPause pause(*TextIn);
     FormName->CentreOver(this);
     FormName->SetText("");
     FormName->SetCaption(caption);
@@ -279,8 +261,8 @@ std::optional<std::string> TFormIVOK::PickSession() {
     if (FormSelection == nullptr) {
         return std::nullopt;
     }
-    TBatchPause pause(TextIn);
-    FormSelection->SetMainParam(&Core().HandOverMain);
+    TBatchPause pause(*TextIn);
+    FormSelection->SetMainParam(&Core().HandOver().Main);
     if (FormSelection->exec() != mrOk) {
         return std::nullopt;
     }
@@ -289,7 +271,7 @@ std::optional<std::string> TFormIVOK::PickSession() {
 
 std::optional<std::string> TFormIVOK::AskLogFile(const std::string& proposedName,
                                                  const std::string& folder) {
-    TBatchPause pause(TextIn);
+    TBatchPause pause(*TextIn);
     QFileDialog dialog(this);
     dialog.setObjectName("SaveFileDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -12,6 +12,7 @@
 #include "program_icon.h"
 #include "select.h"
 #include "start_options.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
         const std::string programDirectory = QFile::encodeName(folder).toStdString();
 
         ivok::TFormIVOK formIVOK(programDirectory);
-        ivok::TFormOptions formOptions(formIVOK.Settings(), formIVOK.Core().HandOverMain,
+        ivok::TMainParam optionsHandOver = formIVOK.Core().HandOver().Main;
+        ivok::TFormOptions formOptions(formIVOK.Settings(), optionsHandOver,
                                        formIVOK.OsVersion().Text, &formIVOK);
         ivok::TFormSelection formSelection(&formIVOK);
         ivok::TFormName formName(&formIVOK);

@@ -2,6 +2,7 @@
 // buttons, default button), and the standard box for an error that escaped a handler.
 #pragma once
 
+#include "version.h"
 #include "view.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ class QWidget;
 
 namespace ivok {
 
-inline constexpr const char* kApplicationTitle = "IVOK 0.3.10";
+inline constexpr const char* kApplicationTitle = "IVOK " IVOK_VERSION;
 
 // Shows the box modally and returns the button chosen; closing the box counts as Cancel when
 // it has one, else OK.

@@ -6,7 +6,15 @@
 namespace ivok {
 
 void ConnectOptionsDialog(TFormIVOK& window, TFormOptions& options) {
-    window.RunOptionsDialog = [&options] { return options.exec() == mrOk; };
+    // The dialog edits its own copy of the hand-over set's preferences and gives it back on OK.
+    window.RunOptionsDialog = [&options](TOptionsHandOver& handOver) {
+        options.HandOver() = handOver.Main;
+        if (options.exec() != mrOk) {
+            return false;
+        }
+        handOver.Main = options.HandOver();
+        return true;
+    };
     options.Hooks.SoundCommand = [&window](const std::string& command) {
         window.SoundCommand(command);
     };

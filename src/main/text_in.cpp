@@ -14,7 +14,7 @@
 
 namespace ivok {
 
-TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
+TTextIn::TTextIn(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("TextIn");
     setAccessibleName(QStringLiteral("Messages"));
     setReadOnly(true);
@@ -33,7 +33,7 @@ TextIn::TextIn(QWidget* parent) : QPlainTextEdit(parent) {
     SetFontName("");
 }
 
-void TextIn::SetFontName(const std::string& cp1252Name) {
+void TTextIn::SetFontName(const std::string& cp1252Name) {
     const QString name = ToQString(cp1252Name);
     Family = !name.isEmpty() && QFontDatabase::hasFamily(name)
                  ? name
@@ -46,7 +46,7 @@ void TextIn::SetFontName(const std::string& cp1252Name) {
     }
 }
 
-void TextIn::SetBackground(TColor color) {
+void TTextIn::SetBackground(TColor color) {
     QPalette p = palette();
     const QColor c = ToQColor(color);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -60,12 +60,12 @@ void TextIn::SetBackground(TColor color) {
     setPalette(p);
 }
 
-void TextIn::mouseReleaseEvent(QMouseEvent* event) {
+void TTextIn::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
     emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
 }
 
-void TextIn::keyPressEvent(QKeyEvent* event) {
+void TTextIn::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers commands =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -79,11 +79,11 @@ void TextIn::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-QColor TextIn::Background() const {
+QColor TTextIn::Background() const {
     return palette().color(QPalette::Active, QPalette::Base);
 }
 
-const QTextCharFormat& TextIn::FormatFor(int category, const TFontParam& look) {
+const QTextCharFormat& TTextIn::FormatFor(int category, const TFontParam& look) {
     PreparedLook& prepared =
         Looks.at(static_cast<std::size_t>(std::clamp(category, 0, kLookCount)));
     if (!prepared.Valid || !(prepared.Look == look)) {
@@ -100,7 +100,7 @@ const QTextCharFormat& TextIn::FormatFor(int category, const TFontParam& look) {
     return prepared.Format;
 }
 
-void TextIn::BeginBatch() {
+void TTextIn::BeginBatch() {
     if (BatchDepth++ == 0) {
         BatchScrollBase = verticalScrollBar()->value();
         DroppedInBatch = 0;
@@ -109,7 +109,7 @@ void TextIn::BeginBatch() {
     }
 }
 
-void TextIn::EndBatch() {
+void TTextIn::EndBatch() {
     if (BatchDepth == 0) {
         return;
     }
@@ -119,7 +119,7 @@ void TextIn::EndBatch() {
     }
 }
 
-int TextIn::SuspendBatch() {
+int TTextIn::SuspendBatch() {
     const int depth = BatchDepth;
     if (depth > 0) {
         BatchDepth = 1;
@@ -128,14 +128,14 @@ int TextIn::SuspendBatch() {
     return depth;
 }
 
-void TextIn::ResumeBatch(int depth) {
+void TTextIn::ResumeBatch(int depth) {
     if (depth > 0 && BatchDepth == 0) {
         BeginBatch();
         BatchDepth = depth;
     }
 }
 
-void TextIn::FinishBatch() {
+void TTextIn::FinishBatch() {
     QScrollBar* bar = verticalScrollBar();
     if (ScrollToEnd) {
         bar->setValue(bar->maximum());
@@ -149,21 +149,21 @@ void TextIn::FinishBatch() {
     DroppedInBatch = 0;
 }
 
-int TextIn::ScrollPosition() const {
+int TTextIn::ScrollPosition() const {
     if (BatchDepth == 0) {
         return verticalScrollBar()->value();
     }
     return std::max(0, BatchScrollBase - DroppedInBatch);
 }
 
-void TextIn::RequestScrollToEnd() {
+void TTextIn::RequestScrollToEnd() {
     ScrollToEnd = true;
     if (BatchDepth == 0) {
         FinishBatch();
     }
 }
 
-void TextIn::MakeRoom(int incoming) {
+void TTextIn::MakeRoom(int incoming) {
     std::vector<std::string> lines;
     const int removedBlocks = DropOldestLines(
         *document(), incoming, Capacity, Capacity / 8,
@@ -183,14 +183,14 @@ void TextIn::MakeRoom(int incoming) {
     }
 }
 
-void TextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format) {
+void TTextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format) {
     MakeRoom(static_cast<int>(text.size()));
     // setPosition inside an edit block lays nothing out (movePosition would).
     End.setPosition(document()->characterCount() - 1);
     End.insertText(text, format);
 }
 
-void TextIn::AppendText(std::string_view cp1252, int category, const TFontParam& look) {
+void TTextIn::AppendText(std::string_view cp1252, int category, const TFontParam& look) {
     BeginBatch();
     QString text;
     text.reserve(static_cast<qsizetype>(cp1252.size()) + 1);
@@ -200,23 +200,25 @@ void TextIn::AppendText(std::string_view cp1252, int category, const TFontParam&
     EndBatch();
 }
 
-void TextIn::InsertText(std::string_view cp1252, int category, const TFontParam& look) {
+void TTextIn::InsertText(std::string_view cp1252, int category, const TFontParam& look) {
     BeginBatch();
     InsertWithFormat(ToQString(cp1252), FormatFor(category, look));
     EndBatch();
 }
 
-void TextIn::ClearAll() {
-    const int depth = SuspendBatch();
-    clear();
-    Dropped.clear();
-    End = QTextCursor(document());
-    BatchScrollBase = 0;
-    ResumeBatch(depth);
+void TTextIn::ClearAll() {
+    {
+        // The document is replaced: no edit block may stay open on the old one.
+        TBatchPause pause(*this);
+        clear();
+        Dropped.clear();
+        End = QTextCursor(document());
+    }
+    // A batch reopened on the empty window starts from its top.
     BatchScrollBase = 0;
 }
 
-std::vector<std::string> TextIn::Lines() const {
+std::vector<std::string> TTextIn::Lines() const {
     std::vector<std::string> lines(Dropped);
     const QTextDocument* doc = document();
     if (doc->characterCount() <= 1) {

@@ -1,4 +1,4 @@
-// TextIn: the read-only text window of the main window. Lines are appended at the end with one
+// TTextIn: the main window's read-only text window, TextIn. Lines are appended at the end with one
 // prepared character format per text category; the lines of one received read are added inside
 // one edit block, so the window lays out and paints once per read. When the text would pass the
 // capacity the oldest lines are dropped in batches; the dropped lines go to LinesDropped (the
@@ -18,14 +18,14 @@
 
 namespace ivok {
 
-class TextIn : public QPlainTextEdit {
+class TTextIn : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 1048575;
     // Dropping stops once this much room is free, so trimming happens rarely and in bulk.
     static constexpr int kTrimRoom = kMaxLength / 8;
 
-    explicit TextIn(QWidget* parent = nullptr);
+    explicit TTextIn(QWidget* parent = nullptr);
 
     // The most characters the window holds (kMaxLength unless a test makes it small).
     int Capacity = kMaxLength;
@@ -41,8 +41,8 @@ public:
     // --- edit batches: nest freely; the outermost end lays out and scrolls once ---
     void BeginBatch();
     void EndBatch();
-    // Ends every open batch (a modal dialog is about to run its own loop) and returns how
-    // many were open; ResumeBatch opens them again.
+    // Ends every open batch and returns how many were open; ResumeBatch opens them again.
+    // Use TBatchPause rather than these two.
     int SuspendBatch();
     void ResumeBatch(int depth);
     bool InBatch() const { return BatchDepth > 0; }
@@ -99,6 +99,28 @@ private:
     int BatchScrollBase = 0;
     int DroppedInBatch = 0;
     bool ScrollToEnd = false;
+};
+
+// Modal dialogs during line processing. A read event holds the text window in one edit batch
+// while the core processes its lines, and a line may open a modal dialog (password prompt,
+// message box, session picker, save dialog, options). The dialog runs its own event loop, so:
+//   - the batch is ended for the dialog's life (the user sees the lines so far, and the
+//     window lays out and paints) and reopened at its old depth when the dialog closes;
+//   - a read event handled inside the dialog's loop opens and ends its own batch, and the core
+//     processes that read as a block of its own;
+//   - the scroll position a resumed batch starts from is the one after the dialog.
+// Every modal dialog the main window opens runs inside one TBatchPause, and nothing else
+// suspends a batch.
+class TBatchPause {
+public:
+    explicit TBatchPause(TTextIn& text) : Text(text), Depth(text.SuspendBatch()) {}
+    ~TBatchPause() { Text.ResumeBatch(Depth); }
+    TBatchPause(const TBatchPause&) = delete;
+    TBatchPause& operator=(const TBatchPause&) = delete;
+
+private:
+    TTextIn& Text;
+    int Depth;
 };
 
 } // namespace ivok

@@ -2,6 +2,8 @@
 // them. Keys the handler never looks at map to 0.
 #pragma once
 
+#include "settings.h"
+
 class QKeyEvent;
 
 namespace ivok {
@@ -9,7 +11,7 @@ namespace ivok {
 namespace vk {
 inline constexpr int NoKey = 0;
 inline constexpr int Return = 13;
-inline constexpr int Tab = 9;
+inline constexpr int Tab = VK_TAB; // the completion and tell keys are stored as these codes
 inline constexpr int Escape = 27;
 inline constexpr int PageUp = 33;
 inline constexpr int PageDown = 34;
@@ -31,7 +33,7 @@ inline constexpr int F9 = 120;
 inline constexpr int F10 = 121;
 inline constexpr int F11 = 122;
 inline constexpr int F12 = 123;
-inline constexpr int Square = 222; // the key that types "²" (left of 1 on an AZERTY keyboard)
+inline constexpr int Square = VK_SQUARE; // types "²" (left of 1 on an AZERTY keyboard)
 } // namespace vk
 
 // The virtual-key code of a key event. The "²" key is recognised by what it types or by its Qt

@@ -1,6 +1,8 @@
-// The notification-area icon the main window hides into: tip "IVOK 0.3.10"; a left click asks
+// The notification-area icon the main window hides into: tip "IVOK <version>"; a left click asks
 // for the window back. Added and removed on demand; nothing happens where no tray exists.
 #pragma once
+
+#include "version.h"
 
 #include <QIcon>
 #include <QObject>
@@ -11,7 +13,7 @@ namespace ivok {
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kTip = "IVOK 0.3.10";
+    static constexpr const char* kTip = "IVOK " IVOK_VERSION;
 
     // A null icon is replaced by the application's icon, or a standard one.
     explicit TTrayIcon(const QIcon& icon = QIcon(), QObject* parent = nullptr);

@@ -203,12 +203,14 @@ public:
 
 class FakeStore : public IRecordStore {
 public:
-    TMainParam Main;
+    TMainParam Main; // what the file gives back, whatever was written
+    std::vector<TMainParam> WrittenMain;
     std::map<std::string, TConfigParam> Sessions;
     std::map<std::string, TStyleParam> Styles;
     int ConfigReads = 0;
 
     void ReadMainParam(TMainParam& param) override { param = Main; }
+    void WriteMainParam(const TMainParam& param) override { WrittenMain.push_back(param); }
     void ReadConfigParam(TConfigParam& param, const std::string& section) override {
         ++ConfigReads;
         auto it = Sessions.find(section);
@@ -289,6 +291,11 @@ struct CoreRig {
     void Read(std::string_view bytes) {
         Conn.Incoming.emplace_back(bytes);
         Core.ClientSocketRead();
+    }
+    // Preferences changed the way the options dialog changes them: the file keeps the edit.
+    void SetPreferences(const std::function<void(TMainParam&)>& edit) {
+        edit(Store.Main);
+        Core.ApplyOptions(Store.Main);
     }
 };
 

@@ -220,9 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CleanCase>& info) { return info.param.Name; });
 
 TEST_F(CoreLoggedIn, BellPlaysTheSoundFileInBeepModeTwo) {
-    Rig.Core.MainParam.WavFile = "ding.wav";
+    Rig.SetPreferences([](TMainParam& p) {
+        p.WavFile = "ding.wav";
+        p.BeepMode = 2;
+    });
     Rig.Core.OpenNotificationSound();
-    Rig.Core.HandOverMain.BeepMode = 2;
     Rig.View.Sounds.clear();
     Rig.Read("\ahi\r\n");
     EXPECT_EQ(Rig.View.Sounds, (Texts{"open ding.wav alias sound", "play sound from 0 notify"}));
@@ -238,7 +240,7 @@ TEST_F(CoreLoggedIn, LinesCarryTheirCategoryAndTheFollowEndMark) {
 }
 
 TEST_F(CoreLoggedIn, AwayBackAndTimeStampedLines) {
-    Rig.Core.MainParam.AwayWin = true;
+    Rig.SetPreferences([](TMainParam& p) { p.AwayWin = true; });
     Rig.Read("<Qel> You are away\r\n");
     EXPECT_TRUE(Rig.Core.Away());
     EXPECT_EQ(Rig.View.Backgrounds.back(), CoreRig::kAwayColor);

@@ -34,7 +34,8 @@ TEST_P(CoreRunSession, OpensAndShowsPanels) {
     const StartCase& c = GetParam();
     CoreRig rig;
     rig.Store.Sessions[c.Section] = {c.Section, c.Server, c.Port, "ann", "", "S_Look", ""};
-    rig.Core.MainParam.KeepAliveMinutes = 2;
+    rig.Store.Main.KeepAliveMinutes = 2;
+    rig.Core.LoadSettings();
     rig.Core.RunSession(c.Section);
     EXPECT_EQ(rig.Conn.Host, c.ExpectedHost);
     EXPECT_EQ(rig.Conn.Port, c.ExpectedPort);
@@ -73,7 +74,7 @@ TEST(CoreRunSessionReset, StartingWhileConnectedRunsTheDisconnectionFirst) {
     CoreRig rig;
     rig.LogIn();
     rig.Read("<Qel> carl comes in !\r\none\r\n\x1b[2J\x1b[0;0H\r\n");
-    rig.Core.MainParam.AskforLog = true;
+    rig.SetPreferences([](TMainParam& p) { p.AskforLog = true; });
     rig.View.Answers = {TMsgResult::Cancel};
     rig.Core.RunSession("C_Home");
     ASSERT_EQ(rig.View.Messages.size(), 1u);
@@ -171,9 +172,13 @@ TEST_P(CoreReconnect, AsksQuitsAndStartsTheNextSession) {
     } else {
         rig.Connect();
     }
-    rig.Core.MainParam.Autorun = c.Autorun;
-    rig.Core.MainParam.KeepAliveMinutes = 3;
-    rig.Core.HandOverMain.KeepAliveMinutes = 1;
+    // The dialog gave back 1 minute; the file reads back 3: the hand-over set decides whether
+    // the keepalive restarts, the preferences give its period.
+    rig.Store.Main.Autorun = c.Autorun;
+    rig.Store.Main.KeepAliveMinutes = 3;
+    TMainParam taken = rig.Store.Main;
+    taken.KeepAliveMinutes = 1;
+    rig.Core.ApplyOptions(taken);
     rig.View.Picks = {c.Pick};
     rig.View.KeepAlive.clear();
     rig.Core.Reconnect();
@@ -212,12 +217,12 @@ TEST(CoreKeepAlive, TickSendsTheExpandedCommandOnlyWhenOpenAndOn) {
     rig.Core.TimerKATimer();
     EXPECT_TRUE(rig.Conn.Sent.empty()); // no socket yet
     rig.Connect();
-    rig.Core.MainParam.KeepAliveMinutes = 0;
+    rig.SetPreferences([](TMainParam& p) { p.KeepAliveMinutes = 0; });
     rig.Core.TimerKATimer();
     EXPECT_TRUE(rig.Conn.Sent.empty());
-    rig.Core.MainParam.KeepAliveMinutes = 5;
+    rig.SetPreferences([](TMainParam& p) { p.KeepAliveMinutes = 5; });
     rig.Core.TimerKATimer();
-    rig.Core.MainParam.KeepAliveCmd = "ping $LOGIN";
+    rig.SetPreferences([](TMainParam& p) { p.KeepAliveCmd = "ping $LOGIN"; });
     rig.Read("<Qel> Welcome, ann!\r\n");
     rig.Core.TimerKATimer();
     EXPECT_EQ(rig.Conn.Sent,
@@ -260,7 +265,7 @@ TEST_F(CoreLog, BufferKeepsEveryClearedScreenInOrder) {
 }
 
 TEST_F(CoreLog, AutoLogAppendsInTheProgramFolderWithoutAsking) {
-    Rig.Core.MainParam.AutoLog = true;
+    Rig.SetPreferences([](TMainParam& p) { p.AutoLog = true; });
     Rig.Core.FormClose();
     Rig.Core.LogSave(Rig.Core.CurrentLogFileName());
     EXPECT_TRUE(Rig.View.Messages.empty());
@@ -269,7 +274,7 @@ TEST_F(CoreLog, AutoLogAppendsInTheProgramFolderWithoutAsking) {
 }
 
 TEST_F(CoreLog, AskedSaveReplacesTheChosenFile) {
-    Rig.Core.MainParam.AskforLog = true;
+    Rig.SetPreferences([](TMainParam& p) { p.AskforLog = true; });
     const auto chosen = Rig.Folder / "chosen.txt";
     std::ofstream(chosen) << "old contents that are longer than the log itself......";
     Rig.View.LogPath = chosen.string();

@@ -39,7 +39,7 @@ protected:
         Form = std::make_unique<TFormIVOK>(Dir->Path());
         Away = std::make_unique<TFormAway>();
         Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
-        Options = std::make_unique<TFormOptions>(Form->Settings(), Form->Core().HandOverMain,
+        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver,
                                                  "Test OS", Form.get());
         ConnectOptionsDialog(*Form, *Options);
         Options->SetNameDialog(&Prompt);
@@ -102,7 +102,7 @@ protected:
     }
 
     QTextCharFormat LastLineFormat() const {
-        return Form->TextIn->document()->lastBlock().begin().fragment().charFormat();
+        return FindTextIn(*Form)->document()->lastBlock().begin().fragment().charFormat();
     }
 
     TScriptedServer Server;
@@ -113,6 +113,7 @@ protected:
     TFormNB EditorForm;
     std::unique_ptr<TFormIVOK> Form;
     std::unique_ptr<TFormAway> Away;
+    TMainParam HandOver; // the dialog's copy of the preferences it is shown with
     std::unique_ptr<TFormOptions> Options;
     TModalAnswers Answers;
 
@@ -132,7 +133,7 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
         if (Options->isVisible())
             Options->done(mrCancel);
     });
-    QTest::keyClick(Form->TextSend, Qt::Key_F1);
+    QTest::keyClick(FindTextSend(*Form), Qt::Key_F1);
     ASSERT_TRUE(done);
     EXPECT_EQ(Answers.Unanswered, 0);
     EXPECT_TRUE(Answers.AllUsed());
@@ -146,7 +147,7 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
     ASSERT_TRUE(SendUntilShown(Server, *Form, line + "\r\n", line));
     EXPECT_EQ(LastLineFormat().foreground().color(), QColor(0, 0, 255));
 
-    QTest::keyClick(Form->TextSend, Qt::Key_F11);
+    QTest::keyClick(FindTextSend(*Form), Qt::Key_F11);
     const std::string next = "<Qel> Someone else comes in !";
     ASSERT_TRUE(SendUntilShown(Server, *Form, next + "\r\n", next));
     const QTextCharFormat format = LastLineFormat();
@@ -154,8 +155,8 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
     EXPECT_EQ(format.fontPointSize(), 14);
     EXPECT_EQ(format.fontWeight(), QFont::Bold);
     EXPECT_FALSE(format.fontItalic());
-    ASSERT_EQ(Form->SpeedButtons.size(), 1u);
-    EXPECT_EQ(Form->SpeedButtons[0]->text(), QStringLiteral("Hi"));
+    ASSERT_EQ(FindSpeedButtons(*Form).size(), 1u);
+    EXPECT_EQ(FindSpeedButtons(*Form)[0]->text(), QStringLiteral("Hi"));
     EXPECT_EQ(Server.Received, "");
 }
 

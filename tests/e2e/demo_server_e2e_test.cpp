@@ -42,8 +42,8 @@ TEST(DemoServer, TheClientLogsInAndSeesTheRoom) {
     QSignalSpy ended(form.get(), &TFormIVOK::EndProgramRequested);
     form->show();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ListBoxMC->count() >= 4; }, 20000));
-    EXPECT_TRUE(form->ListBoxMC->Rows().contains("ann01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*form)->count() >= 4; }, 20000));
+    EXPECT_TRUE(FindUsersList(*form)->Rows().contains("ann01"));
     EXPECT_TRUE(form->Core().LoggedIn());
     EXPECT_EQ(form->Core().OwnLogin(), "ann");
     EXPECT_EQ(form->Core().ExpandedBootCmd(), "say booted as ann");

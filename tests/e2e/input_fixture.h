@@ -56,21 +56,13 @@ private:
     QTimer Timer;
 };
 
-inline std::string WhoRow(const std::string& login, const std::string& channel) {
-    char row[128];
-    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
-                  channel.c_str(), "0s", "0:05", "", "localhost");
-    return row;
-}
-
-// The table with the logins in this order.
+// The table with the logins in this order, all in the Hall.
 inline std::string WhoTable(const std::vector<std::string>& logins) {
-    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
-    std::string table = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
+    std::vector<TWhoRow> rows;
     for (const std::string& login : logins) {
-        table += WhoRow(login, "Hall") + "\r\n";
+        rows.push_back({login});
     }
-    return table + "<Qel> There are " + std::to_string(logins.size()) + " users.\r\n";
+    return WhoTable(rows);
 }
 
 class InputTest : public ::testing::Test {
@@ -99,7 +91,7 @@ protected:
         ASSERT_TRUE(Server.WaitForReceived("say hi\r\n"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().Users().size() == 3; }, 10000));
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->TextSend->hasFocus(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindTextSend(*Form)->hasFocus(); }, 10000));
         Server.Received.clear();
     }
 
@@ -111,7 +103,7 @@ protected:
     // Where keys go: the focused widget of the window, as the keyboard would deliver them.
     QWidget* KeyTarget() const {
         QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr && focus->window() == Form.get() ? focus : Form->TextSend;
+        return focus != nullptr && focus->window() == Form.get() ? focus : FindTextSend(*Form);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(KeyTarget(), key, modifiers);
@@ -122,8 +114,8 @@ protected:
                             Qt::NoModifier);
     }
     void Type(const QString& text) { QTest::keyClicks(KeyTarget(), text); }
-    QString Input() const { return Form->TextSend->toPlainText(); }
-    int Caret() const { return Form->TextSend->textCursor().position(); }
+    QString Input() const { return FindTextSend(*Form)->toPlainText(); }
+    int Caret() const { return FindTextSend(*Form)->textCursor().position(); }
 
     // Sends `text` with Enter and waits for it at the server.
     void SendLine(const QString& text, const std::string& expected) {
@@ -134,26 +126,26 @@ protected:
 
     // The centre of `word` in the text window's last line, in viewport coordinates.
     QPoint WordInLastLine(const QString& word) const {
-        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
         const int at = int(block.text().indexOf(word));
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + at + int(word.size()) / 2);
-        return Form->TextIn->cursorRect(cursor).center();
+        return FindTextIn(*Form)->cursorRect(cursor).center();
     }
     // A double click as the mouse makes it: press, release, the second press, release.
     void DoubleClick(const QPoint& at) {
-        QWidget* viewport = Form->TextIn->viewport();
+        QWidget* viewport = FindTextIn(*Form)->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
     void SelectInLastLine(const QString& text) {
-        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
         const int at = int(block.text().indexOf(text));
         QTextCursor cursor(block);
         cursor.setPosition(block.position() + at);
         cursor.setPosition(block.position() + at + int(text.size()), QTextCursor::KeepAnchor);
-        Form->TextIn->setTextCursor(cursor);
+        FindTextIn(*Form)->setTextCursor(cursor);
     }
 
     // All that arrived, once a barrier line shows that nothing sent before it is on its way.

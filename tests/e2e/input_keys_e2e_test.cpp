@@ -112,11 +112,11 @@ TEST_P(ModeTest, TheTellKeyStartsATellToTheLastPartner) {
     EXPECT_EQ(Caret(), 5);
     ServerLines("<Qel> bob tells you: psst\r\n", "<Qel> bob tells you: psst");
     // From the text window too: Tab moves no focus there either.
-    Form->TextIn->setFocus();
+    FindTextIn(*Form)->setFocus();
     TellKey();
     EXPECT_EQ(Input(), "tell bob ");
-    EXPECT_TRUE(Form->TextIn->hasFocus());
-    Form->TextSend->setFocus();
+    EXPECT_TRUE(FindTextIn(*Form)->hasFocus());
+    FindTextSend(*Form)->setFocus();
     Type("hi");
     Key(Qt::Key_Return);
     ASSERT_TRUE(Server.WaitForReceived("tell bob hi\r\n"));
@@ -234,7 +234,7 @@ TEST_F(InputTest, FunctionKeysSwitchTheirWindowsAndPanels) {
     StartLoggedIn("UseESC=no\r\nLoginWin=yes\r\nAwayWin=yes\r\nMoveAllWin=no\r\n");
     // F1: the options dialog (answered here by the hook), then the layout.
     int optionsRuns = 0;
-    Form->RunOptionsDialog = [&] {
+    Form->RunOptionsDialog = [&](TOptionsHandOver&) {
         ++optionsRuns;
         return false;
     };
@@ -242,20 +242,20 @@ TEST_F(InputTest, FunctionKeysSwitchTheirWindowsAndPanels) {
     EXPECT_EQ(optionsRuns, 1);
     // F9: the lock panel and MoveAllWin.
     Key(Qt::Key_F9);
-    EXPECT_EQ(Form->StatusBar->Panel(kPanelLock), "Lock");
-    EXPECT_TRUE(Form->Core().MainParam.MoveAllWin);
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), "Lock");
+    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
     Key(Qt::Key_F9);
-    EXPECT_EQ(Form->StatusBar->Panel(kPanelLock), "Unlock");
-    EXPECT_FALSE(Form->Core().MainParam.MoveAllWin);
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), "Unlock");
+    EXPECT_FALSE(Form->Core().MainParam().MoveAllWin);
     // F2: the users window and LoginWin.
-    ASSERT_TRUE(Form->ListBoxMC->isVisible());
+    ASSERT_TRUE(FindUsersList(*Form)->isVisible());
     Key(Qt::Key_F2);
-    EXPECT_FALSE(Form->ListBoxMC->isVisible());
-    EXPECT_FALSE(Form->Core().MainParam.LoginWin);
+    EXPECT_FALSE(FindUsersList(*Form)->isVisible());
+    EXPECT_FALSE(Form->Core().MainParam().LoginWin);
     Key(Qt::Key_F2);
-    EXPECT_TRUE(Form->ListBoxMC->isVisible());
-    EXPECT_TRUE(Form->Core().MainParam.LoginWin);
-    EXPECT_EQ(Form->ListBoxMC->count(), 3);
+    EXPECT_TRUE(FindUsersList(*Form)->isVisible());
+    EXPECT_TRUE(Form->Core().MainParam().LoginWin);
+    EXPECT_EQ(FindUsersList(*Form)->count(), 3);
     // F3: the away window; F6 empties it.
     Away->AppendLine("12:00:00 <Qel> bob tells you: hi");
     Away->hide();
@@ -270,16 +270,16 @@ TEST_F(InputTest, FunctionKeysSwitchTheirWindowsAndPanels) {
 
 TEST_F(InputTest, F11ReloadsTheStyleAndItsButtons) {
     StartLoggedIn();
-    EXPECT_TRUE(Form->SpeedButtons.empty());
+    EXPECT_TRUE(FindSpeedButtons(*Form).empty());
     // The style is edited in the settings file while the client runs.
     QFile file(Dir->File("SETTINGS.OCF"));
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("Buttons=yes\r\nButton1=Who,who all\r\nButton2=Hi,say hi\r\n");
     file.close();
     Key(Qt::Key_F11);
-    ASSERT_EQ(Form->SpeedButtons.size(), 2u);
-    EXPECT_EQ(Form->SpeedButtons[1]->text(), "Hi");
-    EXPECT_TRUE(Form->SpeedButtons[1]->isVisible());
+    ASSERT_EQ(FindSpeedButtons(*Form).size(), 2u);
+    EXPECT_EQ(FindSpeedButtons(*Form)[1]->text(), "Hi");
+    EXPECT_TRUE(FindSpeedButtons(*Form)[1]->isVisible());
     EXPECT_EQ(SettledBytes(), "");
 }
 
@@ -305,13 +305,13 @@ TEST_F(InputTest, TheWheelScrollsThreeLinesAndSnapsToTheEndNearTheBottom) {
     }
     ServerLines(burst, "<bob> line 199");
     ServerLines("<bob> and one more\r\n", "<bob> and one more");
-    QScrollBar* bar = Form->TextIn->verticalScrollBar();
+    QScrollBar* bar = FindTextIn(*Form)->verticalScrollBar();
     ASSERT_EQ(bar->value(), bar->maximum());
     const auto wheel = [&](int delta) {
-        const QPoint at = Form->TextIn->viewport()->rect().center();
-        QWheelEvent event(at, Form->TextIn->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Form->TextIn->viewport(), &event);
+        const QPoint at = FindTextIn(*Form)->viewport()->rect().center();
+        QWheelEvent event(at, FindTextIn(*Form)->viewport()->mapToGlobal(at), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FindTextIn(*Form)->viewport(), &event);
     };
     const int bottom = bar->maximum();
     wheel(120);
@@ -326,9 +326,9 @@ TEST_F(InputTest, TheWheelScrollsThreeLinesAndSnapsToTheEndNearTheBottom) {
     EXPECT_EQ(bar->value(), 0);
     Key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(bar->value(), bottom);
-    EXPECT_EQ(Form->TextIn->RememberedBottom, bottom);
+    EXPECT_EQ(FindTextIn(*Form)->RememberedBottom, bottom);
     // Within one line of the remembered bottom a turn down lands on the end.
-    bar->setValue(Form->TextIn->RememberedBottom - 1);
+    bar->setValue(FindTextIn(*Form)->RememberedBottom - 1);
     wheel(-1);
     EXPECT_EQ(bar->value(), bottom);
     // Page Up, then Page Down back to the end.
@@ -349,7 +349,7 @@ TEST_F(InputTest, ABurstCutShortByTheServerIsShownToTheLastLine) {
     Server.Send(burst + "<bob> the very last line\r\n");
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Form->StatusBar->Panel(kPanelState) == "State : Disconnect"; }, 10000));
+        [&] { return FindStatusBar(*Form)->Panel(kPanelState) == "State : Disconnect"; }, 10000));
     const std::vector<std::string> lines = Form->TextLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "<bob> the very last line");

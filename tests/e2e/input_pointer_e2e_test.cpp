@@ -40,8 +40,8 @@ TEST_F(InputTest, ADoubleClickedLoginOpensTheUserMenuForIt) {
     ASSERT_EQ(Menus.Opened, std::vector<QString>{"PopupUser"});
     EXPECT_EQ(Form->PointerMenuTarget, "bob");
     EXPECT_EQ(Form->PointerMenuState, pmNone);
-    EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
+    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
 }
 
 TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
@@ -65,16 +65,16 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         ServerLines(std::string(c.Line) + "\r\n", c.Line);
         SelectInLastLine(c.Selected);
         const QPoint at = WordInLastLine(c.Selected.trimmed());
-        QTest::mouseClick(Form->TextIn->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseClick(FindTextIn(*Form)->viewport(), Qt::RightButton, Qt::NoModifier, at);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
         EXPECT_EQ(Menus.Opened, std::vector<QString>{c.Menu});
         // Closing the menu without a command sets the state back to none.
         EXPECT_EQ(Form->PointerMenuState, pmNone) << "opened with " << c.State;
-        EXPECT_EQ(Form->TextIn->textCursor().hasSelection(), c.SelectionKept);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
+        EXPECT_EQ(FindTextIn(*Form)->textCursor().hasSelection(), c.SelectionKept);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.
-        const QPoint textPoint = Form->TextIn->viewport()->mapTo(Form->TextIn, at);
-        EXPECT_EQ(Menus.Places.back().y(), Form->y() + Form->TextIn->y() + textPoint.y() + 5);
+        const QPoint textPoint = FindTextIn(*Form)->viewport()->mapTo(FindTextIn(*Form), at);
+        EXPECT_EQ(Menus.Places.back().y(), Form->y() + FindTextIn(*Form)->y() + textPoint.y() + 5);
         Form->PointerMenuState = pmNone;
     }
     EXPECT_EQ(SettledBytes(), "");
@@ -84,14 +84,14 @@ TEST_F(InputTest, AMiddleReleaseOrNoSelectionOpensNothingButFocusesTheInputLine)
     StartLoggedIn();
     ServerLines("<Cid> hello bob\r\n", "<Cid> hello bob");
     SelectInLastLine("bob");
-    Form->TextIn->setFocus();
-    QTest::mouseClick(Form->TextIn->viewport(), Qt::MiddleButton, Qt::NoModifier,
+    FindTextIn(*Form)->setFocus();
+    QTest::mouseClick(FindTextIn(*Form)->viewport(), Qt::MiddleButton, Qt::NoModifier,
                       WordInLastLine("bob"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
-    Form->TextIn->setFocus();
-    QTest::mouseClick(Form->TextIn->viewport(), Qt::LeftButton, Qt::NoModifier,
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
+    FindTextIn(*Form)->setFocus();
+    QTest::mouseClick(FindTextIn(*Form)->viewport(), Qt::LeftButton, Qt::NoModifier,
                       WordInLastLine("hello"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
     // Menus open within the release itself: none is open now, and none was seen and closed.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(Menus.Opened.empty());
@@ -104,11 +104,11 @@ TEST_F(InputTest, ASelectionKeptThroughNewLinesIsDroppedWhenTheInputLineIsClicke
     SelectInLastLine("twice");
     ServerLines("<Cid> and more\r\n", "<Cid> and more");
     EXPECT_TRUE(Form->SelectionKeptMark);
-    EXPECT_TRUE(Form->TextIn->hasFocus());
-    QTest::mouseClick(Form->TextSend->viewport(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == Form->TextSend; }, 10000));
+    EXPECT_TRUE(FindTextIn(*Form)->hasFocus());
+    QTest::mouseClick(FindTextSend(*Form)->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
     EXPECT_FALSE(Form->SelectionKeptMark);
-    EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
+    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
 }
 
 TEST_F(InputTest, CopyPutsTheSelectionOnTheClipboard) {
@@ -121,7 +121,7 @@ TEST_F(InputTest, CopyPutsTheSelectionOnTheClipboard) {
     EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "weather");
     EXPECT_EQ(Form->PointerMenuState, pmNone);
-    EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
+    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
 }
 
 TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
@@ -144,14 +144,14 @@ TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
         Menus.Choices = {"PopupCmdOpenURL"};
         ServerLines(std::string(c.Line) + "\r\n", c.Line);
         SelectInLastLine(c.Selected);
-        QTest::mouseClick(Form->TextIn->viewport(), Qt::RightButton, Qt::NoModifier,
+        QTest::mouseClick(FindTextIn(*Form)->viewport(), Qt::RightButton, Qt::NoModifier,
                           WordInLastLine(c.Selected.trimmed()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
         EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
         // The answerer triggers the action as it records the menu: the address is handled.
         EXPECT_EQ(desktop.Opened, c.Opened);
         EXPECT_EQ(Form->PointerMenuState, pmNone);
-        EXPECT_FALSE(Form->TextIn->textCursor().hasSelection());
+        EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
     }
     EXPECT_EQ(SettledBytes(), "");
 }

@@ -21,19 +21,9 @@ namespace {
 
 const std::string kWillEcho = "\xff\xfb\x01";
 const std::string kWontEcho = "\xff\xfc\x01";
-const std::string kHeader = " Login    Group   Channel   Idle  On For C              From host";
-
-std::string WhoRow(const std::string& login, const std::string& channel, const std::string& idle) {
-    char row[128];
-    std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s", login.c_str(), "user",
-                  channel.c_str(), idle.c_str(), "0:05", "", "localhost");
-    return row;
-}
-
 std::string WhoTable() {
-    return kHeader + "\r\n" + std::string(kHeader.size(), '-') + "\r\n" +
-           WhoRow("ann", "Hall", "0s") + "\r\n" + WhoRow("bob", "Hall", "*Away*") + "\r\n" +
-           WhoRow("Cid", "Cellar", "2m") + "\r\n" + "<Qel> There are 3 users.\r\n";
+    return ivok::test::WhoTable(
+        {{"ann", "Hall", "0s"}, {"bob", "Hall", "*Away*"}, {"Cid", "Cellar", "2m"}});
 }
 
 class SessionTest : public ::testing::Test {
@@ -69,7 +59,7 @@ protected:
     }
 
     QTextCharFormat LastLineFormat() const {
-        const QTextBlock block = Form->TextIn->document()->lastBlock();
+        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
         return block.begin().fragment().charFormat();
     }
 
@@ -91,12 +81,12 @@ TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
     LogIn();
     EXPECT_EQ(SentBeforeBarrier(Server, *Form),
               "ann\r\nsecret\r\nset client Ivok 0.3.10\r\nwho all\r\nsay hello ann\r\n");
-    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Connected");
-    EXPECT_EQ(Form->StatusBar->Panel(1),
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State : Connected");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(1),
               QString("Server : 127.0.0.1 - Port : %1").arg(Server.Port()));
-    EXPECT_EQ(Form->StatusBar->Panel(2), "Session : Test");
-    EXPECT_TRUE(Form->TextSend->isEnabled());
-    EXPECT_TRUE(Form->TextIn->isEnabled());
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(2), "Session : Test");
+    EXPECT_TRUE(FindTextSend(*Form)->isEnabled());
+    EXPECT_TRUE(FindTextIn(*Form)->isEnabled());
     // The password prompt is shown; the table's lines are not.
     const std::vector<std::string> lines = Form->TextLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "<Qel> Welcome, ann!"), lines.end());
@@ -127,10 +117,10 @@ TEST_F(SessionTest, TheWhoTableFillsTheUsersList) {
     settings.MainExtra = "LoginWin=yes\r\n";
     Start(settings);
     LogIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ListBoxMC->count() == 3; }, 10000));
-    EXPECT_EQ(Form->ListBoxMC->Rows(), (QStringList{"ann01", "bob11", "Cid00"}));
-    EXPECT_TRUE(Form->ListBoxMC->isEnabled());
-    EXPECT_TRUE(Form->ListBoxMC->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*Form)->count() == 3; }, 10000));
+    EXPECT_EQ(FindUsersList(*Form)->Rows(), (QStringList{"ann01", "bob11", "Cid00"}));
+    EXPECT_TRUE(FindUsersList(*Form)->isEnabled());
+    EXPECT_TRUE(FindUsersList(*Form)->isVisible());
 }
 
 TEST_F(SessionTest, LinesAreShownInTheLookOfTheirCategory) {
@@ -165,19 +155,19 @@ TEST_F(SessionTest, AwayAndBackRecolourTheTextWindowAndTheUsersList) {
     LogIn();
     const QColor background(0xEE, 0xFF, 0xEE);
     const QColor away(0xFF, 0xCC, 0x99);
-    EXPECT_EQ(Form->TextIn->Background(), background);
+    EXPECT_EQ(FindTextIn(*Form)->Background(), background);
     ServerLines("<Qel> You are away\r\n", "<Qel> You are away");
-    EXPECT_EQ(Form->TextIn->Background(), away);
-    EXPECT_EQ(Form->ListBoxMC->LookOf(0).Background, away); // every row while away
+    EXPECT_EQ(FindTextIn(*Form)->Background(), away);
+    EXPECT_EQ(FindUsersList(*Form)->LookOf(0).Background, away); // every row while away
     // While away, tells are collected with their time stamps.
     ServerLines("12:00:01 <Qel> bob tells you: back soon?\r\n",
                 "12:00:01 <Qel> bob tells you: back soon?");
     EXPECT_EQ(Away->Lines(), QStringList{"12:00:01 <Qel> bob tells you: back soon?"});
     // The server stops stamping lines once the user is back.
     ServerLines("<Qel> You are back\r\n", "<Qel> You are back");
-    EXPECT_EQ(Form->TextIn->Background(), background);
-    EXPECT_EQ(Form->ListBoxMC->LookOf(0).Background, background); // ann, not away
-    EXPECT_EQ(Form->ListBoxMC->LookOf(1).Background, away);       // bob is away
+    EXPECT_EQ(FindTextIn(*Form)->Background(), background);
+    EXPECT_EQ(FindUsersList(*Form)->LookOf(0).Background, background); // ann, not away
+    EXPECT_EQ(FindUsersList(*Form)->LookOf(1).Background, away);       // bob is away
 }
 
 TEST_F(SessionTest, BeingKickedShowsTheMessageAndEndsTheProgram) {
@@ -193,18 +183,18 @@ TEST_F(SessionTest, BeingKickedShowsTheMessageAndEndsTheProgram) {
     EXPECT_EQ(Answerer.Boxes[1].Text, " Save session log ?");
     EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Answerer.Boxes[0].Buttons, QStringList{"OK"});
-    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Disconnect");
-    EXPECT_EQ(Form->StatusBar->Panel(1), "Server : Unaviable");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State : Disconnect");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(1), "Server : Unaviable");
 }
 
 TEST_F(SessionTest, TheServerClosingLeavesTheAwayColourAndTheDisconnectPanels) {
     Start();
     LogIn();
     Server.CloseClient();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Form->StatusBar->Panel(0) == "State : Disconnect"; }, 10000));
-    EXPECT_EQ(Form->StatusBar->Panel(1), "Server : Unaviable");
-    EXPECT_EQ(Form->TextIn->Background(), QColor(0xFF, 0xCC, 0x99));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return FindStatusBar(*Form)->Panel(0) == "State : Disconnect"; }, 10000));
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(1), "Server : Unaviable");
+    EXPECT_EQ(FindTextIn(*Form)->Background(), QColor(0xFF, 0xCC, 0x99));
     EXPECT_TRUE(Answerer.Boxes.empty()); // AskforLog is off: nothing asked
     EXPECT_EQ(Ended->count(), 0);
 }
@@ -225,11 +215,11 @@ TEST_F(SessionTest, ARefusedConnectionShowsItsBoxAndPanels) {
     EXPECT_EQ(box.Text, "Connection refused !\nMaybe, the server is down ...    ");
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
     EXPECT_EQ(box.Buttons, QStringList{"OK"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->StatusBar->Panel(1) == "Server : Unavailable"; },
-                                10000));
-    EXPECT_EQ(Form->StatusBar->Panel(0), "State : Disconnect");
-    EXPECT_EQ(Form->TextIn->Background(), QColor(0xFF, 0xCC, 0x99));
-    EXPECT_FALSE(Form->ClientSocket->IsOpen());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return FindStatusBar(*Form)->Panel(1) == "Server : Unavailable"; }, 10000));
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State : Disconnect");
+    EXPECT_EQ(FindTextIn(*Form)->Background(), QColor(0xFF, 0xCC, 0x99));
+    EXPECT_FALSE(FindClientSocket(*Form)->IsOpen());
 }
 
 TEST_F(SessionTest, AutoLogWritesTheSessionAtCloseWithoutAsking) {
@@ -279,13 +269,13 @@ TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
     settings.MainExtra = "LoginWin=yes\r\n";
     Start(settings);
     LogIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ListBoxMC->count() == 3; }, 10000));
-    const QRect row = Form->ListBoxMC->visualItemRect(Form->ListBoxMC->item(1));
-    QTest::mouseClick(Form->ListBoxMC->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*Form)->count() == 3; }, 10000));
+    const QRect row = FindUsersList(*Form)->visualItemRect(FindUsersList(*Form)->item(1));
+    QTest::mouseClick(FindUsersList(*Form)->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(Form->PointerMenuState, pmUserFromList);
     EXPECT_EQ(Form->PointerMenuTarget, "bob");
-    EXPECT_TRUE(Form->PopupUser->isVisible());
-    Form->PopupUser->close();
+    EXPECT_TRUE(FindPopupUser(*Form)->isVisible());
+    FindPopupUser(*Form)->close();
     const std::size_t before = Server.Received.size();
     struct Case {
         const char* Action;
@@ -301,7 +291,7 @@ TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
     std::string expected;
     for (const Case& c : cases) {
         Form->PointerMenuState = pmUserFromList;
-        auto* action = Form->PopupUser->findChild<QAction*>(c.Action);
+        auto* action = FindPopupUser(*Form)->findChild<QAction*>(c.Action);
         ASSERT_NE(action, nullptr) << c.Action;
         action->trigger();
         EXPECT_EQ(Form->PointerMenuState, pmNone);
@@ -311,7 +301,7 @@ TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
     EXPECT_EQ(Server.Received.substr(before), expected);
     // A right click opens nothing.
     Form->PointerMenuState = pmNone;
-    QTest::mouseClick(Form->ListBoxMC->viewport(), Qt::RightButton, {}, row.center());
+    QTest::mouseClick(FindUsersList(*Form)->viewport(), Qt::RightButton, {}, row.center());
     EXPECT_EQ(Form->PointerMenuState, pmNone);
 }
 
@@ -321,23 +311,23 @@ TEST_F(SessionTest, CommandButtonsShareTheWidthAndSendTheirCommandUnexpanded) {
         "Buttons=yes\r\nButton1=Who,who all\r\nButton2=Raw,say a\\nb\r\nButton3=Me,say $LOGIN\r\n";
     Start(settings);
     ASSERT_TRUE(Server.WaitForClient());
-    ASSERT_EQ(Form->SpeedButtons.size(), 3u);
-    EXPECT_FALSE(Form->SpeedButtons[0]->isEnabled()); // until the welcome line
-    EXPECT_EQ(Form->SpeedButtons[1]->text(), "Raw");
-    EXPECT_EQ(Form->SpeedButtons[1]->toolTip(), "say a\\nb");
+    ASSERT_EQ(FindSpeedButtons(*Form).size(), 3u);
+    EXPECT_FALSE(FindSpeedButtons(*Form)[0]->isEnabled()); // until the welcome line
+    EXPECT_EQ(FindSpeedButtons(*Form)[1]->text(), "Raw");
+    EXPECT_EQ(FindSpeedButtons(*Form)[1]->toolTip(), "say a\\nb");
     Form->setMinimumSize(0, 0); // the rule itself, below the window's smallest size
     Form->resize(100, 200);
     Form->FormResize();
-    const int top = Form->TextIn->height() + 21 + 3;
-    EXPECT_EQ(Form->SpeedButtons[0]->geometry(), QRect(0, top, 33, 19));
-    EXPECT_EQ(Form->SpeedButtons[1]->geometry(), QRect(33, top, 33, 19));
-    EXPECT_EQ(Form->SpeedButtons[2]->geometry(), QRect(66, top, 34, 19));
-    EXPECT_EQ(Form->TextIn->height(), 200 - 40 - 3);
+    const int top = FindTextIn(*Form)->height() + 21 + 3;
+    EXPECT_EQ(FindSpeedButtons(*Form)[0]->geometry(), QRect(0, top, 33, 19));
+    EXPECT_EQ(FindSpeedButtons(*Form)[1]->geometry(), QRect(33, top, 33, 19));
+    EXPECT_EQ(FindSpeedButtons(*Form)[2]->geometry(), QRect(66, top, 34, 19));
+    EXPECT_EQ(FindTextIn(*Form)->height(), 200 - 40 - 3);
     LogIn();
-    EXPECT_TRUE(Form->SpeedButtons[0]->isEnabled());
+    EXPECT_TRUE(FindSpeedButtons(*Form)[0]->isEnabled());
     const std::size_t before = Server.Received.size();
-    Form->SpeedButtons[1]->click();
-    Form->SpeedButtons[2]->click();
+    FindSpeedButtons(*Form)[1]->click();
+    FindSpeedButtons(*Form)[2]->click();
     ASSERT_TRUE(Server.WaitForReceived("say $LOGIN\r\n"));
     EXPECT_EQ(Server.Received.substr(before), "say a\\nb\r\nsay $LOGIN\r\n");
 }
@@ -377,10 +367,10 @@ TEST_F(SessionTest, APortThatIsNotANumberAbandonsTheStartWithTheErrorBox) {
     EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK 0.3.10");
     EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(Answerer.Boxes[0].Text.contains("4x"));
-    EXPECT_FALSE(Form->ClientSocket->IsOpen());
+    EXPECT_FALSE(FindClientSocket(*Form)->IsOpen());
     // The port is read before any panel is written.
-    EXPECT_EQ(Form->StatusBar->Panel(2), "Session :");
-    EXPECT_EQ(Form->StatusBar->Panel(0), "State :");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(2), "Session :");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State :");
 }
 
 } // namespace

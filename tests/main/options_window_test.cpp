@@ -28,7 +28,7 @@ protected:
                                             "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
                                             "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n");
         Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Options = std::make_unique<TFormOptions>(Form->Settings(), Form->Core().HandOverMain,
+        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver,
                                                  Form->OsVersion().Text, Form.get());
         Selection = new TFormSelection(Form.get());
         Name = new TFormName(Form.get());
@@ -51,6 +51,7 @@ protected:
 
     std::unique_ptr<TProgramDir> Dir;
     std::unique_ptr<TFormIVOK> Form;
+    TMainParam HandOver; // the dialog's copy of the preferences it is shown with
     std::unique_ptr<TFormOptions> Options;
     TFormSelection* Selection = nullptr;
     TFormName* Name = nullptr;
@@ -58,20 +59,20 @@ protected:
 };
 
 TEST_F(OptionsWindowTest, TheLockPanelChangesAtOnceAndOkWritesMain) {
-    ASSERT_EQ(Form->StatusBar->Panel(kPanelLock), QStringLiteral("Unlock"));
+    ASSERT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Unlock"));
     ShowOptions([this] {
         Options->General->GenMoveWin->setChecked(true);
-        EXPECT_EQ(Form->StatusBar->Panel(kPanelLock), QStringLiteral("Lock"));
+        EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Lock"));
         Options->General->GenKA->setChecked(true);
         Options->General->GenKATime->setText(QStringLiteral("2"));
         Options->General->GenWav->setText(QStringLiteral("/sounds/bell.wav"));
         Options->GenButtonOk->click();
     });
-    EXPECT_TRUE(Form->Core().MainParam.MoveAllWin);
+    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
     const std::string file = File();
     EXPECT_NE(file.find("MoveAllWin=yes"), std::string::npos);
     EXPECT_NE(file.find("KeepAlive=2,idle"), std::string::npos);
-    EXPECT_EQ(Form->TimerKA->interval(), 120000);
+    EXPECT_EQ(FindTimerKA(*Form)->interval(), 120000);
     EXPECT_EQ(Form->Core().SoundOpenCommand(), "open /sounds/bell.wav alias sound");
 }
 
@@ -86,12 +87,12 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackButKeepsTheSessionListChange) {
         Options->Connections->ConNew->click();
         Options->ButtonCancel->click();
     });
-    EXPECT_FALSE(Form->Core().MainParam.MoveAllWin);
+    EXPECT_FALSE(Form->Core().MainParam().MoveAllWin);
     // The panel stays as the box left it.
-    EXPECT_EQ(Form->StatusBar->Panel(kPanelLock), QStringLiteral("Lock"));
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Lock"));
     EXPECT_EQ(File(), before);
-    EXPECT_EQ(*Form->Core().MainParam.Configurations, (NameList{"C_Home", "C_Cafe"}));
-    Form->Settings().WriteMainParam(Form->Core().MainParam);
+    EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
+    Form->Settings().WriteMainParam(Form->Core().MainParam());
     EXPECT_NE(File().find("AllConfigurations=C_Home,C_Cafe"), std::string::npos);
 }
 

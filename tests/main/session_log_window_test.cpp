@@ -58,9 +58,11 @@ protected:
 
 TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrder) {
     Create();
-    Form->TextIn->Capacity = 4000; // about 100 lines
+    FindTextIn(*Form)->Capacity = 4000; // about 100 lines
     ClientCore& core = Form->Core();
-    core.MainParam.AutoLog = true;
+    TMainParam preferences = core.MainParam();
+    preferences.AutoLog = true;
+    core.ApplyOptions(preferences);
 
     std::vector<std::string> expected{""}; // every shown line begins with a line break
     std::string read;
@@ -84,8 +86,8 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
     core.ReceiveRead(read);
 
     // The window dropped most lines, keeping none of them itself; the core spooled them.
-    EXPECT_LT(Form->TextIn->document()->blockCount(), 200);
-    EXPECT_EQ(Form->TextIn->DroppedLineCount(), 0u);
+    EXPECT_LT(FindTextIn(*Form)->document()->blockCount(), 200);
+    EXPECT_EQ(FindTextIn(*Form)->DroppedLineCount(), 0u);
     EXPECT_FALSE(core.LogSpool().FilePath().empty());
 
     core.LogSave("session.txt");

@@ -15,6 +15,24 @@
 
 namespace ivok::test {
 
+std::vector<QToolButton*> FindSpeedButtons(const TFormIVOK& form) {
+    std::vector<QToolButton*> buttons;
+    for (int i = 0;; ++i) {
+        const QString name = QStringLiteral("SpeedButton%1").arg(i);
+        QToolButton* found = nullptr;
+        for (QToolButton* button :
+             form.findChildren<QToolButton*>(name, Qt::FindDirectChildrenOnly)) {
+            if (!button->isHidden()) {
+                found = button;
+            }
+        }
+        if (found == nullptr) {
+            return buttons;
+        }
+        buttons.push_back(found);
+    }
+}
+
 TProgramDir::TProgramDir(const std::string& settings) {
     if (!settings.empty()) {
         QFile file(Dir.filePath("SETTINGS.OCF"));

@@ -2,8 +2,11 @@
 // and an answerer that deals with every modal dialog the window opens.
 #pragma once
 
+#include "ivok.h"
 #include "view.h"
+#include "who_table.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,6 +24,35 @@
 #include <vector>
 
 namespace ivok::test {
+
+// The main window's controls, found by their object names.
+template <class T> T* FindControl(const TFormIVOK& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+inline ivok::TTextIn* FindTextIn(const TFormIVOK& form) {
+    return FindControl<ivok::TTextIn>(form, "TextIn");
+}
+inline TInputLine* FindTextSend(const TFormIVOK& form) {
+    return FindControl<TInputLine>(form, "TextSend");
+}
+inline TListBoxMC* FindUsersList(const TFormIVOK& form) {
+    return FindControl<TListBoxMC>(form, "ListBoxMC");
+}
+inline TStatusBar* FindStatusBar(const TFormIVOK& form) {
+    return FindControl<TStatusBar>(form, "StatusBar");
+}
+inline QTimer* FindTimerKA(const TFormIVOK& form) {
+    return FindControl<QTimer>(form, "TimerKA");
+}
+inline QMenu* FindPopupUser(const TFormIVOK& form) {
+    return FindControl<QMenu>(form, "PopupUser");
+}
+inline TClientSocket* FindClientSocket(const TFormIVOK& form) {
+    return FindControl<TClientSocket>(form, "ClientSocket");
+}
+// The command buttons of the current bar, in order (those of an earlier bar are hidden and
+// about to go).
+std::vector<QToolButton*> FindSpeedButtons(const TFormIVOK& form);
 
 // A fresh program directory holding the given SETTINGS.OCF text.
 class TProgramDir {

@@ -16,13 +16,13 @@ TFontParam Look(int size, TColor color, std::uint8_t style) {
     return look;
 }
 
-QTextCharFormat FormatOfBlock(const TextIn& text, int block) {
+QTextCharFormat FormatOfBlock(const TTextIn& text, int block) {
     const QTextBlock b = text.document()->findBlockByNumber(block);
     return b.begin().fragment().charFormat();
 }
 
 TEST(TextInLines, EveryLineBeginsWithALineBreak) {
-    TextIn text;
+    TTextIn text;
     EXPECT_TRUE(text.Lines().empty());
     text.AppendText("first", tcServer, Look(9, 0, fsNone));
     text.AppendText("caf\xe9", tcDefault, Look(8, 0, fsNone));
@@ -35,7 +35,7 @@ TEST(TextInLines, EveryLineBeginsWithALineBreak) {
 }
 
 TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
-    TextIn text;
+    TTextIn text;
     text.SetFontName("No Such Face Here");
     EXPECT_EQ(text.FontFamily(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     struct Case {
@@ -64,7 +64,7 @@ TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
 }
 
 TEST(TextInLooks, ALookChangedUnderTheSameCategoryIsPreparedAgain) {
-    TextIn text;
+    TTextIn text;
     text.AppendText("a", tcServer, Look(9, 0, fsNone));
     text.AppendText("b", tcServer, Look(14, 0, fsBold));
     EXPECT_EQ(FormatOfBlock(text, 2).fontPointSize(), 14);
@@ -72,18 +72,18 @@ TEST(TextInLooks, ALookChangedUnderTheSameCategoryIsPreparedAgain) {
 }
 
 TEST(TextInCapacity, OldestLinesAreDroppedInBatchesButStayInTheLines) {
-    TextIn text;
+    TTextIn text;
     const std::string body(99, 'x');
-    const int total = 2 * TextIn::kMaxLength / 100;
+    const int total = 2 * TTextIn::kMaxLength / 100;
     text.BeginBatch();
     for (int i = 0; i < total; ++i) {
         text.AppendText(std::to_string(i) + body, tcDefault, Look(8, 0, fsNone));
-        ASSERT_LE(text.document()->characterCount() - 1, TextIn::kMaxLength);
+        ASSERT_LE(text.document()->characterCount() - 1, TTextIn::kMaxLength);
     }
     text.EndBatch();
     EXPECT_GT(text.DroppedLineCount(), 0u);
     // The window keeps at least seven eighths of its capacity after a drop.
-    EXPECT_GT(text.document()->characterCount(), TextIn::kMaxLength - TextIn::kTrimRoom - 200);
+    EXPECT_GT(text.document()->characterCount(), TTextIn::kMaxLength - TTextIn::kTrimRoom - 200);
     const std::vector<std::string> lines = text.Lines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(total) + 1);
     EXPECT_EQ(lines[0], "");
@@ -93,7 +93,7 @@ TEST(TextInCapacity, OldestLinesAreDroppedInBatchesButStayInTheLines) {
 }
 
 TEST(TextInScroll, ABatchKeepsAReaderWhoScrolledBackAndFollowsOnRequest) {
-    TextIn text;
+    TTextIn text;
     text.resize(300, 120);
     text.show();
     for (int i = 0; i < 100; ++i) {
@@ -117,7 +117,7 @@ TEST(TextInScroll, ABatchKeepsAReaderWhoScrolledBackAndFollowsOnRequest) {
 }
 
 TEST(TextInCapacity, DroppingMovesTheRememberedBottomWithTheText) {
-    TextIn text;
+    TTextIn text;
     const std::string body(1000, 'y');
     text.RememberedBottom = 5000;
     for (int i = 0; i < 1100; ++i) {

@@ -50,28 +50,29 @@ TEST_F(MainWindowTest, CreationPreparesCaptionPanelsAndClock) {
     EXPECT_EQ(Form->windowTitle(), " IVOK 0.3.10");
     const QStringList design = {"State :", "Server :", "Session :", "Lock"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Form->StatusBar->Panel(i), design[i]);
+        EXPECT_EQ(FindStatusBar(*Form)->Panel(i), design[i]);
     }
-    EXPECT_TRUE(
-        QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$").match(Form->StatusBar->Panel(4)).hasMatch())
-        << Form->StatusBar->Panel(4).toStdString();
-    EXPECT_EQ(Form->StatusBar->Panel(5), "");
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$")
+                    .match(FindStatusBar(*Form)->Panel(4))
+                    .hasMatch())
+        << FindStatusBar(*Form)->Panel(4).toStdString();
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(5), "");
     const int widths[] = {105, 230, 180, 48, 58, 50};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(Form->StatusBar->PanelLabel(i)->width(), widths[i]) << i;
+        EXPECT_EQ(FindStatusBar(*Form)->PanelLabel(i)->width(), widths[i]) << i;
     }
-    EXPECT_EQ(Form->StatusBar->PanelLabel(5)->alignment() & Qt::AlignHorizontal_Mask,
+    EXPECT_EQ(FindStatusBar(*Form)->PanelLabel(5)->alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignLeft);
-    EXPECT_EQ(Form->StatusBar->PanelLabel(0)->alignment(), Qt::AlignCenter);
-    EXPECT_FALSE(Form->TextIn->isEnabled());
-    EXPECT_FALSE(Form->TextSend->isEnabled());
-    EXPECT_EQ(Form->TextSend->height(), 21);
+    EXPECT_EQ(FindStatusBar(*Form)->PanelLabel(0)->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(FindTextIn(*Form)->isEnabled());
+    EXPECT_FALSE(FindTextSend(*Form)->isEnabled());
+    EXPECT_EQ(FindTextSend(*Form)->height(), 21);
 }
 
 TEST_F(MainWindowTest, TitleAndUnlockFromThePreferences) {
     Create("[Main]\r\nAutorun=no\r\nTitle=My chat\r\nMoveAllWin=no\r\n");
     EXPECT_EQ(Form->windowTitle(), "My chat");
-    EXPECT_EQ(Form->StatusBar->Panel(3), "Unlock");
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(3), "Unlock");
 }
 
 TEST_F(MainWindowTest, AStoredPlaceBeyondTheScreenComesBackInside) {
@@ -85,39 +86,39 @@ TEST_F(MainWindowTest, BothBarsHiddenGiveTheTextAllButTheInputLine) {
     Create("[Main]\r\nAutorun=no\r\nShowStatus=no\r\nLoginWin=yes\r\n"
            "PositionIVOK=0,0,500,300\r\n");
     Form->FormResize();
-    EXPECT_EQ(Form->TextIn->height(), 300 - 21 - 1);
-    EXPECT_EQ(Form->ListBoxMC->height(), 300 - 21 - 1);
-    EXPECT_EQ(Form->TextIn->width(), 500 - 82);
-    EXPECT_EQ(Form->ListBoxMC->geometry().left(), 500 - 82);
-    EXPECT_EQ(Form->TextSend->geometry(), QRect(0, 300 - 21, 500, 21));
-    EXPECT_TRUE(Form->StatusBar->isHidden());
+    EXPECT_EQ(FindTextIn(*Form)->height(), 300 - 21 - 1);
+    EXPECT_EQ(FindUsersList(*Form)->height(), 300 - 21 - 1);
+    EXPECT_EQ(FindTextIn(*Form)->width(), 500 - 82);
+    EXPECT_EQ(FindUsersList(*Form)->geometry().left(), 500 - 82);
+    EXPECT_EQ(FindTextSend(*Form)->geometry(), QRect(0, 300 - 21, 500, 21));
+    EXPECT_TRUE(FindStatusBar(*Form)->isHidden());
 }
 
 TEST_F(MainWindowTest, OnlyARightClickOnTheStatusBarRunsTheOptions) {
     Create("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n");
     int runs = 0;
-    Form->RunOptionsDialog = [&] {
+    Form->RunOptionsDialog = [&](TOptionsHandOver&) {
         ++runs;
         return false;
     };
-    QTest::mousePress(Form->StatusBar, Qt::LeftButton);
-    QTest::mousePress(Form->StatusBar, Qt::MiddleButton);
+    QTest::mousePress(FindStatusBar(*Form), Qt::LeftButton);
+    QTest::mousePress(FindStatusBar(*Form), Qt::MiddleButton);
     EXPECT_EQ(runs, 0);
-    QTest::mousePress(Form->StatusBar, Qt::RightButton);
+    QTest::mousePress(FindStatusBar(*Form), Qt::RightButton);
     EXPECT_EQ(runs, 1);
 }
 
 TEST_F(MainWindowTest, OptionsClosedWithOkStoreThePreferences) {
     Create("[Main]\r\nAutorun=no\r\nKeepAlive=0,idle\r\n");
-    Form->RunOptionsDialog = [&] {
-        Form->Core().HandOverMain.KeepAliveMinutes = 3;
-        Form->Core().HandOverMain.Title = "Changed";
+    Form->RunOptionsDialog = [](TOptionsHandOver& handOver) {
+        handOver.Main.KeepAliveMinutes = 3;
+        handOver.Main.Title = "Changed";
         return true;
     };
     Form->ShowOptions();
-    EXPECT_EQ(Form->Core().MainParam.KeepAliveMinutes, 3);
-    EXPECT_EQ(Form->TimerKA->interval(), 180000);
-    EXPECT_TRUE(Form->TimerKA->isActive());
+    EXPECT_EQ(Form->Core().MainParam().KeepAliveMinutes, 3);
+    EXPECT_EQ(FindTimerKA(*Form)->interval(), 180000);
+    EXPECT_TRUE(FindTimerKA(*Form)->isActive());
     EXPECT_NE(Dir->ReadFile("SETTINGS.OCF").find("KeepAlive=3,idle"), std::string::npos);
 }
 
@@ -126,8 +127,8 @@ TEST_F(MainWindowTest, CancellingThePickerEndsTheProgramWithoutConnecting) {
     QSignalSpy ended(Form.get(), &TFormIVOK::EndProgramRequested);
     Form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 10000));
-    EXPECT_FALSE(Form->ClientSocket->IsOpen());
-    EXPECT_EQ(Form->StatusBar->Panel(0), "State :");
+    EXPECT_FALSE(FindClientSocket(*Form)->IsOpen());
+    EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State :");
 }
 
 TEST_F(MainWindowTest, ClosingWritesPositionsAndPreferencesButNoLogWhenNotLoggedIn) {
@@ -161,7 +162,7 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadIsToldAtStartAndNeverWritten
                   "/SETTINGS.OCF (Is a directory).\nIVOK starts with the default settings and "
                   "writes nothing to this file until it ends.");
     EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Form->Core().MainParam.Autorun); // the defaults
+    EXPECT_TRUE(Form->Core().MainParam().Autorun); // the defaults
     Form->FormClose();
     EXPECT_TRUE(QDir(Dir->File("SETTINGS.OCF")).isEmpty());
 }

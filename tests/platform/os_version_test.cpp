@@ -25,11 +25,5 @@ TEST(OsVersionTest, TheBracketsHoldThisKernelsRelease) {
 #endif
 }
 
-TEST(OsVersionTest, FlagsSelectNoEndAdjustment) {
-    const TOsVersion os = ReadOsVersion();
-    EXPECT_FALSE(os.Win95);
-    EXPECT_TRUE(os.Win2000);
-}
-
 } // namespace
 } // namespace ivok

@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     const auto deadline = start + std::chrono::minutes(30);
     while (last < lines - 1 && Clock::now() < deadline) {
         QTest::qWait(5);
-        const QTextDocument* doc = form->TextIn->document();
+        const QTextDocument* doc = form->findChild<ivok::TTextIn*>("TextIn")->document();
         last = LineNumber(ivok::FromQString(doc->lastBlock().text()));
         const int chars = doc->characterCount() - 1;
         const long away = awayWindow.Memo->document()->characterCount() - 1;

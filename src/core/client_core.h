@@ -218,7 +218,8 @@ private:
     void FollowAwayBackAndKick(const std::string& line, TextCategory category);
     bool ReadWhoTableHeader(std::string& line, std::string_view block);
     void SendBootCommandOnce();
-    void UpdateRosterFromSentence(const std::string& line);
+    // `stampCut`: the away time stamp already left the line.
+    void UpdateRosterFromSentence(const std::string& line, bool stampCut);
     void ShowLine(const std::string& line, TextCategory category);
     void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();

@@ -138,9 +138,11 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
     }
     ReadHallTopic(line);
     FollowAwayBackAndKick(line, category);
+    // While away and waiting for the user table, the header check cuts the time stamp.
+    const bool stampCut = WhoExpectedMark && AwayMark;
     const bool endOfBlock = ReadWhoTableHeader(line, block);
     SendBootCommandOnce();
-    UpdateRosterFromSentence(line);
+    UpdateRosterFromSentence(line, stampCut);
     ShowLine(line, category);
     CopyToAwayWindow(line, category);
     FollowEndMark = false;
@@ -294,9 +296,9 @@ void ClientCore::SendBootCommandOnce() {
 }
 
 // The server's sentences about users (comings, goings, channels, away) update the roster.
-void ClientCore::UpdateRosterFromSentence(const std::string& line) {
+void ClientCore::UpdateRosterFromSentence(const std::string& line, bool stampCut) {
     std::string_view r = line;
-    if (AwayMark) {
+    if (AwayMark && !stampCut) {
         r.remove_prefix(std::min(r.size(), kTimeStampLength));
     }
     if (r.starts_with("<Qel> ")) {

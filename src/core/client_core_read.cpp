@@ -116,7 +116,9 @@ void ClientCore::SocketProcess(std::string block) {
         }
         if (end > pos) {
             line.assign(block, pos, end - pos);
-            if (ProcessLine(line, block)) {
+            const std::string_view afterLine =
+                std::string_view(block).substr(std::min(end + 1, block.size()));
+            if (ProcessLine(line, afterLine)) {
                 return;
             }
         }
@@ -125,7 +127,7 @@ void ClientCore::SocketProcess(std::string block) {
 }
 
 // The steps run in this order on one line; each may change the line for the steps after it.
-bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
+bool ClientCore::ProcessLine(std::string& line, std::string_view afterLine) {
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
@@ -140,7 +142,7 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
     FollowAwayBackAndKick(line, category);
     // While away and waiting for the user table, the header check cuts the time stamp.
     const bool stampCut = WhoExpectedMark && AwayMark;
-    const bool endOfBlock = ReadWhoTableHeader(line, block);
+    const bool endOfBlock = ReadWhoTableHeader(line, afterLine);
     SendBootCommandOnce();
     UpdateRosterFromSentence(line, stampCut);
     ShowLine(line, category);
@@ -264,9 +266,9 @@ void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory cat
     }
 }
 
-// While the user table is expected: its header makes the roster from the block's rows and ends
+// While the user table is expected: its header makes the roster from the rows after it and ends
 // the block. Returns true when the block ends after this line.
-bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view block) {
+bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view afterLine) {
     if (!WhoExpectedMark) {
         return false;
     }
@@ -275,7 +277,7 @@ bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view block) {
     }
     if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
         line.starts_with(kWhoTableHeader)) {
-        LoginMakeList(block);
+        LoginMakeList(afterLine);
         SetNoDisplay(line);
         return true;
     }

@@ -239,9 +239,9 @@ void ClientCore::LogSave(const std::string& name) {
 
 // --- roster wrappers ---
 
-void ClientCore::LoginMakeList(std::string_view block) {
+void ClientCore::LoginMakeList(std::string_view afterHeader) {
     Completion.Clear();
-    Roster.LoginMakeList(block, AwayMark);
+    Roster.LoginMakeList(afterHeader, AwayMark, 1);
     WhoExpectedMark = false;
     if (View.IsUsersWindowShown()) {
         View.UsersFillGrid();

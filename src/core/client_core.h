@@ -184,7 +184,9 @@ public:
     const TDateTime& SessionEnd() const { return EndTime; }
 
     // --- roster (the wrappers refresh the users window and the caption) ---
-    void LoginMakeList(std::string_view block);
+    // The roster from the rows of a who table: `afterHeader` is the block after the header
+    // line, whose first line (the rule) is not a row.
+    void LoginMakeList(std::string_view afterHeader);
     void LoginUpdateList(std::string_view line);
     void StateUpdateList(std::string_view line);
     const TRoster& RosterState() const { return Roster; }
@@ -217,8 +219,9 @@ public:
 
 private:
     void BeginIncoming();
-    // Returns true when the block ends after this line (the who-table header).
-    bool ProcessLine(std::string& line, std::string_view block);
+    // `afterLine`: the rest of the block. Returns true when the block ends after this line (the
+    // who-table header).
+    bool ProcessLine(std::string& line, std::string_view afterLine);
     // The steps of ProcessLine, in their order.
     void ClearScreenOnRequest(std::string& line);
     void RingBell(std::string& line);
@@ -227,9 +230,10 @@ private:
     void FollowLoginOutcome(std::string& line);
     void ReadHallTopic(const std::string& line);
     void FollowAwayBackAndKick(const std::string& line, TextCategory category);
-    bool ReadWhoTableHeader(std::string& line, std::string_view block);
+    bool ReadWhoTableHeader(std::string& line, std::string_view afterLine);
     void SendBootCommandOnce();
-    void UpdateRosterFromSentence(const std::string& line);
+    // `stampCut`: the away time stamp already left the line.
+    void UpdateRosterFromSentence(const std::string& line, bool stampCut);
     void ShowLine(const std::string& line, TextCategory category);
     void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();

@@ -132,7 +132,9 @@ void ClientCore::SocketProcess(std::string block) {
         }
         if (end > pos) {
             line.assign(block, pos, end - pos);
-            if (ProcessLine(line, block)) {
+            const std::string_view afterLine =
+                std::string_view(block).substr(std::min(end + 1, block.size()));
+            if (ProcessLine(line, afterLine)) {
                 return;
             }
         }
@@ -141,7 +143,7 @@ void ClientCore::SocketProcess(std::string block) {
 }
 
 // The steps run in this order on one line; each may change the line for the steps after it.
-bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
+bool ClientCore::ProcessLine(std::string& line, std::string_view afterLine) {
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
@@ -154,9 +156,11 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view block) {
     }
     ReadHallTopic(line);
     FollowAwayBackAndKick(line, category);
-    const bool endOfBlock = ReadWhoTableHeader(line, block);
+    // While away and waiting for the user table, the header check cuts the time stamp.
+    const bool stampCut = WhoExpectedMark && AwayMark;
+    const bool endOfBlock = ReadWhoTableHeader(line, afterLine);
     SendBootCommandOnce();
-    UpdateRosterFromSentence(line);
+    UpdateRosterFromSentence(line, stampCut);
     ShowLine(line, category);
     CopyToAwayWindow(line, category);
     FollowEndMark = false;
@@ -278,9 +282,9 @@ void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory cat
     }
 }
 
-// While the user table is expected: its header makes the roster from the block's rows and ends
+// While the user table is expected: its header makes the roster from the rows after it and ends
 // the block. Returns true when the block ends after this line.
-bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view block) {
+bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view afterLine) {
     if (!WhoExpectedMark) {
         return false;
     }
@@ -289,7 +293,7 @@ bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view block) {
     }
     if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
         line.starts_with(kWhoTableHeader)) {
-        LoginMakeList(block);
+        LoginMakeList(afterLine);
         SetNoDisplay(line);
         return true;
     }
@@ -310,9 +314,9 @@ void ClientCore::SendBootCommandOnce() {
 }
 
 // The server's sentences about users (comings, goings, channels, away) update the roster.
-void ClientCore::UpdateRosterFromSentence(const std::string& line) {
+void ClientCore::UpdateRosterFromSentence(const std::string& line, bool stampCut) {
     std::string_view r = line;
-    if (AwayMark) {
+    if (AwayMark && !stampCut) {
         r.remove_prefix(std::min(r.size(), kTimeStampLength));
     }
     if (r.starts_with("<Qel> ")) {

@@ -53,6 +53,11 @@ void ClientCore::RunSession(const std::string& sectionName) {
     if (SessionPhase == TSessionPhase::LoggedIn) {
         SessionPhase = TSessionPhase::Connected; // the old connection is closed below
     }
+    // Nothing of the previous connection carries over: neither text held back from it nor a
+    // who key pressed while it was down.
+    Pending.clear();
+    PartialBlockMark = false;
+    WhoKeyPressed = false;
     Clock(StartTime);
     SessionSection = sectionName;
 

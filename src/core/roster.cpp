@@ -211,7 +211,7 @@ const _user* TRoster::Find(std::string_view login) const {
     return nullptr;
 }
 
-void TRoster::LoginMakeList(std::string_view block, bool away) {
+void TRoster::LoginMakeList(std::string_view block, bool away, std::size_t headLines) {
     Clear();
     std::size_t lineIndex = 0;
     std::size_t pos = 0;
@@ -225,7 +225,7 @@ void TRoster::LoginMakeList(std::string_view block, bool away) {
         if (row.empty()) {
             continue;
         }
-        if (lineIndex++ < 2) {
+        if (lineIndex++ < headLines) {
             continue;
         }
         if (away) {

@@ -46,9 +46,10 @@ public:
     void Assign(std::vector<_user> users);
     void Clear();
 
-    // Rebuilds the entries from a whole block holding a who table. `away`: rows carry the
-    // 9-character time stamp.
-    void LoginMakeList(std::string_view block, bool away);
+    // Rebuilds the entries from the rows of a who table. The first `headLines` lines of `block`
+    // are not rows (a whole block: the line before the header and the header). `away`: rows
+    // carry the 9-character time stamp.
+    void LoginMakeList(std::string_view block, bool away, std::size_t headLines = 2);
     // Arrivals, departures, away and back, incoming tells. `line` begins with "<Qel> ".
     void LoginUpdateList(std::string_view line);
     // Channel moves, the own channel, the topic and shadows.

@@ -323,5 +323,26 @@ TEST_F(CoreLoggedIn, HallTopicAndCaption) {
     EXPECT_EQ(Rig.View.Captions.back(), " IVOK 0.3.10 - Channel : Hall - Topic : welcome: all");
 }
 
+// The rows of a user table are the lines after its header and rule, whatever came before the
+// header in the same read.
+class CoreWhoTableRows : public testing::TestWithParam<int> {};
+
+TEST_P(CoreWhoTableRows, StartAfterTheHeader) {
+    CoreRig rig;
+    rig.LogIn();
+    rig.Core.WhoKey();
+    std::string block;
+    for (int i = 0; i < GetParam(); ++i) {
+        block += "line " + std::to_string(i) + "\r\n";
+    }
+    block += std::string(kHeader) +
+             "-------- ------- --------- ----- ------ - ----------------\r\n" +
+             WhoRow("bob", "Hall", "3m") + WhoRow("Ann", "Red", "0s");
+    rig.Read(block);
+    EXPECT_EQ(rig.Core.Users(), (std::vector<_user>{{"bob", "Hall", "3m"}, {"Ann", "Red", "0s"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LinesBeforeTheHeader, CoreWhoTableRows, testing::Values(0, 1, 5));
+
 } // namespace
 } // namespace ivok::test

@@ -2,6 +2,7 @@
 #include "fakes.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -314,6 +315,79 @@ TEST(CoreLogName, FormatAndSafeLogin) {
     EXPECT_EQ(LogFileName("../x/y", start, end), "Ivok - .._x_y - 05-13 21.07 - 06-01 09.45.txt");
     EXPECT_EQ(SafeLogLogin("a b\\c:d\xe9-_."), "a_b_c_d_-_.");
 }
+
+// What the previous connection left must not reach the next session.
+struct LeftOverCase {
+    const char* Name;
+    std::function<void(CoreRig&)> Leave; // done before the next session starts
+    std::function<void(CoreRig&)> Check; // once the next session is connected
+};
+
+class CoreSessionStartForgets : public testing::TestWithParam<LeftOverCase> {};
+
+TEST_P(CoreSessionStartForgets, WhatThePreviousConnectionLeft) {
+    const LeftOverCase& c = GetParam();
+    CoreRig rig;
+    rig.Connect();
+    c.Leave(rig);
+    rig.Connect(); // the next session
+    c.Check(rig);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoreSessionStartForgets,
+    testing::Values(LeftOverCase{"partialText",
+                                 [](CoreRig& rig) {
+                                     rig.Read("<Qel> Welcome, ann!\r\n");
+                                     rig.Read("held back from the dropped connection");
+                                     EXPECT_FALSE(rig.Core.PendingText().empty());
+                                 },
+                                 [](CoreRig& rig) {
+                                     rig.Read("<Qel> Login: ");
+                                     EXPECT_EQ(rig.View.Shown().back(), "<Qel> Login:");
+                                 }},
+                    LeftOverCase{
+                        "whoKeyWhileDown", [](CoreRig& rig) { rig.Core.WhoKey(); },
+                        [](CoreRig& rig) {
+                            rig.Read("<Qel> Welcome, ann!\r\n");
+                            rig.Read(" Login    Group   Channel   Idle  On For C              From "
+                                     "host\r\n");
+                            EXPECT_EQ(rig.Conn.Sent.back(), "boot\r\n");
+                        }}),
+    [](const testing::TestParamInfo<LeftOverCase>& info) { return info.param.Name; });
+
+// While away and waiting for the user table, a sentence before the table loses its time stamp
+// once and still reaches the roster.
+struct StampCase {
+    const char* Name;
+    bool Away;
+    bool WaitingForTable;
+};
+
+class CoreStampCutOnce : public testing::TestWithParam<StampCase> {};
+
+TEST_P(CoreStampCutOnce, ArrivalReachesTheRoster) {
+    const StampCase& c = GetParam();
+    CoreRig rig;
+    rig.LogIn();
+    if (c.Away) {
+        rig.Read("<Qel> You are away\r\n");
+    }
+    if (c.WaitingForTable) {
+        rig.Core.WhoKey();
+    }
+    rig.Read(std::string(c.Away ? "12:00:01 " : "") + "<Qel> carl comes in !\r\n");
+    ASSERT_EQ(rig.Core.Users().size(), 1u);
+    EXPECT_EQ(rig.Core.Users()[0].login, "carl");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoreStampCutOnce,
+                         testing::Values(StampCase{"awayWaiting", true, true},
+                                         StampCase{"awayNotWaiting", true, false},
+                                         StampCase{"hereWaiting", false, true}),
+                         [](const testing::TestParamInfo<StampCase>& info) {
+                             return info.param.Name;
+                         });
 
 } // namespace
 } // namespace ivok::test

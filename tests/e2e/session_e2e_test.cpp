@@ -42,15 +42,11 @@ protected:
 
     // The whole automatic login; returns what the client sent.
     void LogIn() {
-        ASSERT_TRUE(Server.WaitForClient());
-        Server.Send("<Qel> Login: ");
-        ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
-        Server.Send("<Qel> Password:" + kWillEcho);
-        ASSERT_TRUE(Server.WaitForReceived("secret\r\n"));
-        Server.Send(kWontEcho + "\r\n<Qel> Welcome, ann!\r\n<Qel> Hall topic : rain\r\n");
-        ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
-        Server.Send(WhoTable());
-        ASSERT_TRUE(Server.WaitForReceived("say hello ann\r\n"));
+        TScriptedLogin login;
+        login.AfterWelcome = "<Qel> Hall topic : rain\r\n";
+        login.WhoTable = WhoTable();
+        login.BootCommand = "say hello ann";
+        ASSERT_TRUE(RunScriptedLogin(Server, login));
     }
 
     // Sends lines and waits until the last of them is shown.

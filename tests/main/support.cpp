@@ -192,6 +192,26 @@ std::string TSettingsText::Build() const {
     return text;
 }
 
+bool RunScriptedLogin(TScriptedServer& server, const TScriptedLogin& login) {
+    if (!server.WaitForClient()) {
+        return false;
+    }
+    server.Send("<Qel> Login: ");
+    if (!server.WaitForReceived(login.Login + "\r\n")) {
+        return false;
+    }
+    server.Send("<Qel> Password:\xff\xfb\x01");
+    if (!server.WaitForReceived(login.Password + "\r\n")) {
+        return false;
+    }
+    server.Send("\xff\xfc\x01\r\n<Qel> Welcome, " + login.Login + "!\r\n" + login.AfterWelcome);
+    if (!server.WaitForReceived("who all\r\n")) {
+        return false;
+    }
+    server.Send(login.WhoTable);
+    return server.WaitForReceived(login.BootCommand + "\r\n");
+}
+
 bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
                     const std::string& lastShown, int timeoutMs) {
     server.Send(bytes);

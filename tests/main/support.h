@@ -88,6 +88,19 @@ private:
     QPointer<QTcpSocket> Client;
 };
 
+// The server's side of an automatic login: the login and password prompts (the password prompt
+// turns the client's echo off, the welcome turns it back on), the welcome followed by
+// `AfterWelcome`, the user table, then the boot command the client answers with. Each step waits
+// for the client's answer; false when one never comes.
+struct TScriptedLogin {
+    std::string Login = "ann";
+    std::string Password = "secret";
+    std::string AfterWelcome;
+    std::string WhoTable;
+    std::string BootCommand; // as the client sends it, without its line end
+};
+bool RunScriptedLogin(TScriptedServer& server, const TScriptedLogin& login);
+
 // Sends `bytes` from the server and waits until the window's last line is `lastShown`.
 bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
                     const std::string& lastShown, int timeoutMs = 10000);

@@ -19,8 +19,9 @@ class THashPasswordStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter)
+        if (hint == SH_LineEdit_PasswordCharacter) {
             return '#';
+        }
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -106,8 +107,9 @@ QPoint TFormName::CentredPosition(const QRect& caller, const QSize& dialog) {
 }
 
 void TFormName::CentreOver(const QWidget* caller) {
-    if (caller == nullptr)
+    if (caller == nullptr) {
         return;
+    }
     move(CentredPosition(caller->frameGeometry(), frameGeometry().size()));
 }
 
@@ -136,8 +138,9 @@ std::optional<std::string> TFormName::AskPassword(const std::string& caption, co
     SetPasswordChar('#');
     SetOkHint("Validate");
     SetCancelHint("Cancel");
-    if (exec() != mrOk)
+    if (exec() != mrOk) {
         return std::nullopt;
+    }
     SetPasswordChar(0);
     return Text();
 }

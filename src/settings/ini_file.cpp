@@ -23,10 +23,12 @@ bool IsBlank(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    }
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -35,11 +37,14 @@ char Fold(char c) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -49,18 +54,22 @@ bool IsQuote(char c) {
 
 void CheckName(std::string_view name, const char* what) {
     const std::string_view trimmed = Trim(name);
-    if (trimmed.empty())
+    if (trimmed.empty()) {
         throw SettingsNameError(std::string("The settings file cannot hold an empty ") + what +
                                 " name");
-    for (char c : trimmed)
-        if (c == ']' || c == '=' || c == '\r' || c == '\n')
+    }
+    for (char c : trimmed) {
+        if (c == ']' || c == '=' || c == '\r' || c == '\n') {
             throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                     " name \"" + std::string(trimmed) +
                                     "\": it contains ']', '=' or a line break");
-    if (trimmed.front() == '[' || trimmed.front() == ';')
+        }
+    }
+    if (trimmed.front() == '[' || trimmed.front() == ';') {
         throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                 " name \"" + std::string(trimmed) + "\": it starts with '" +
                                 trimmed.front() + "'");
+    }
 }
 
 } // namespace
@@ -70,8 +79,9 @@ IniFile::IniFile(std::string path) : FilePath(std::move(path)) {}
 IniFile::Stamp IniFile::StatFile(const std::string& path) {
     struct stat st {};
     Stamp s;
-    if (::stat(path.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0) {
         return s;
+    }
     s.Exists = true;
     s.Device = st.st_dev;
     s.Inode = st.st_ino;
@@ -87,8 +97,9 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
     line.Raw = std::move(raw);
     line.Eol = std::move(eol);
     const std::string_view t = Trim(line.Text);
-    if (t.empty() || t.front() == ';' || t.front() == '#')
+    if (t.empty() || t.front() == ';' || t.front() == '#') {
         return line;
+    }
     if (t.front() == '[') {
         const std::size_t close = t.find(']');
         if (close != npos) {
@@ -98,11 +109,13 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
         return line;
     }
     const std::size_t eq = t.find('=');
-    if (eq == npos)
+    if (eq == npos) {
         return line;
+    }
     const std::string_view key = Trim(t.substr(0, eq));
-    if (key.empty())
+    if (key.empty()) {
         return line;
+    }
     line.Type = Kind::Key;
     line.Name = std::string(key);
     line.Value = std::string(Trim(t.substr(eq + 1)));
@@ -116,14 +129,16 @@ IniFile::Line IniFile::MakeLine(std::string text, std::string eol) {
 
 void IniFile::Refresh() {
     const Stamp now = StatFile(FilePath);
-    if (Valid && now == Loaded)
+    if (Valid && now == Loaded) {
         return;
+    }
     Lines.clear();
     Dirty = false;
     Loaded = now;
     Valid = true;
-    if (!now.Exists)
+    if (!now.Exists) {
         return;
+    }
     std::ifstream in(FilePath, std::ios::binary);
     if (!in) {
         // Unreadable: the defaults apply; try again next time.
@@ -142,8 +157,9 @@ void IniFile::Refresh() {
         }
         std::size_t end = lf;
         const bool crlf = end > start && data[end - 1] == '\r';
-        if (crlf)
+        if (crlf) {
             --end;
+        }
         Lines.push_back(ParseLine(data.substr(start, end - start), crlf ? "\r\n" : "\n"));
         start = lf + 1;
     }
@@ -151,57 +167,69 @@ void IniFile::Refresh() {
 
 std::string IniFile::NewLineEnd() const {
     // Follow the file's own convention, so a file from Windows keeps its CR LF.
-    for (const Line& l : Lines)
-        if (!l.Eol.empty())
+    for (const Line& l : Lines) {
+        if (!l.Eol.empty()) {
             return l.Eol;
+        }
+    }
     return "\n";
 }
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     section = Trim(section);
-    if (section.empty())
+    if (section.empty()) {
         return npos;
-    for (std::size_t i = 0; i < Lines.size(); ++i)
-        if (Lines[i].Type == Kind::Section && SameName(Lines[i].Name, section))
+    }
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        if (Lines[i].Type == Kind::Section && SameName(Lines[i].Name, section)) {
             return i;
+        }
+    }
     return npos;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < Lines.size() && Lines[i].Type != Kind::Section)
+    while (i < Lines.size() && Lines[i].Type != Kind::Section) {
         ++i;
+    }
     return i;
 }
 
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     key = Trim(key);
     const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i)
-        if (Lines[i].Type == Kind::Key && SameName(Lines[i].Name, key))
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (Lines[i].Type == Kind::Key && SameName(Lines[i].Name, key)) {
             return i;
+        }
+    }
     return npos;
 }
 
 std::string IniFile::DecodeValue(std::string_view v) {
     v = Trim(v);
-    if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front())
+    if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) {
         return std::string(v.substr(1, v.size() - 2));
+    }
     return std::string(v);
 }
 
 std::string IniFile::EncodeValue(std::string_view value) {
     std::string v(value);
-    for (char& c : v)
-        if (c == '\r' || c == '\n')
+    for (char& c : v) {
+        if (c == '\r' || c == '\n') {
             c = ' ';
+        }
+    }
     // Quote only what the reader would otherwise change: outer blanks, or a value that is
     // itself enclosed in a pair of quotes.
     const bool needsQuotes =
         !v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) ||
                        (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
-    if (needsQuotes)
+    if (needsQuotes) {
         return '"' + v + '"';
+    }
     return v;
 }
 
@@ -209,11 +237,13 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) {
     Refresh();
     const std::size_t header = FindSection(section);
-    if (header == npos)
+    if (header == npos) {
         return std::string(defaultValue);
+    }
     const std::size_t k = FindKey(header, key);
-    if (k == npos)
+    if (k == npos) {
         return std::string(defaultValue);
+    }
     return DecodeValue(Lines[k].Value);
 }
 
@@ -229,8 +259,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string text = std::string(Trim(key)) + "=" + EncodeValue(value);
     std::size_t header = FindSection(section);
     if (header == npos) {
-        if (!Lines.empty() && Lines.back().Eol.empty())
+        if (!Lines.empty() && Lines.back().Eol.empty()) {
             Lines.back().Eol = NewLineEnd();
+        }
         const std::string eol = NewLineEnd();
         std::string headerLine(1, '[');
         headerLine.append(Trim(section)).push_back(']');
@@ -243,18 +274,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (k != npos) {
         // The key keeps the spelling it has in the file.
         const std::string replaced = Lines[k].Name + "=" + EncodeValue(value);
-        if (Lines[k].Text == replaced)
+        if (Lines[k].Text == replaced) {
             return UpdateFile();
+        }
         Lines[k] = MakeLine(replaced, Lines[k].Eol.empty() ? NewLineEnd() : Lines[k].Eol);
         Changed();
         return;
     }
     // After the last line of the section that is not blank.
     std::size_t at = SectionEnd(header);
-    while (at > header + 1 && Trim(Lines[at - 1].Text).empty())
+    while (at > header + 1 && Trim(Lines[at - 1].Text).empty()) {
         --at;
-    if (Lines[at - 1].Eol.empty())
+    }
+    if (Lines[at - 1].Eol.empty()) {
         Lines[at - 1].Eol = NewLineEnd();
+    }
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(text, NewLineEnd()));
     Changed();
 }
@@ -263,11 +297,13 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     try {
         Refresh();
         const std::size_t header = FindSection(section);
-        if (header == npos)
+        if (header == npos) {
             return;
+        }
         const std::size_t k = FindKey(header, key);
-        if (k == npos)
+        if (k == npos) {
             return;
+        }
         Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(k));
         Changed();
     } catch (const SettingsWriteError&) {
@@ -278,8 +314,9 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 void IniFile::EraseSection(std::string_view section) {
     Refresh();
     const std::size_t header = FindSection(section);
-    if (header == npos)
+    if (header == npos) {
         return;
+    }
     const std::size_t end = SectionEnd(header);
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(header),
                 Lines.begin() + static_cast<std::ptrdiff_t>(end));
@@ -288,13 +325,15 @@ void IniFile::EraseSection(std::string_view section) {
 
 void IniFile::Changed() {
     Dirty = true;
-    if (BatchDepth == 0)
+    if (BatchDepth == 0) {
         UpdateFile();
+    }
 }
 
 void IniFile::UpdateFile() {
-    if (!Dirty || BatchDepth > 0)
+    if (!Dirty || BatchDepth > 0) {
         return;
+    }
     try {
         Save();
     } catch (...) {
@@ -312,11 +351,13 @@ void IniFile::Save() {
     mode_t mode = 0;
     if (existing.Exists) {
         // A read-only settings file stays unwritten, as the old program behaved.
-        if (::access(FilePath.c_str(), W_OK) != 0)
+        if (::access(FilePath.c_str(), W_OK) != 0) {
             throw SettingsWriteError(FilePath);
+        }
         struct stat st {};
-        if (::stat(FilePath.c_str(), &st) == 0)
+        if (::stat(FilePath.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -331,14 +372,16 @@ void IniFile::Save() {
 
     std::string temp = FilePath + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (fd < 0) {
         throw SettingsWriteError(FilePath);
+    }
     bool ok = ::fchmod(fd, mode) == 0;
     std::size_t done = 0;
     while (ok && done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n <= 0) {
             ok = false;
             break;

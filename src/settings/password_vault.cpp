@@ -21,18 +21,21 @@ constexpr std::string_view kPrefix = "ivok-sb1:";
 constexpr int kB64 = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
 void InitSodium() {
-    if (sodium_init() < 0)
+    if (sodium_init() < 0) {
         throw std::runtime_error("libsodium could not be initialised");
+    }
 }
 
 bool MakeDirs(const std::string& dir) {
     // Create each missing component, the last one private.
     for (std::size_t i = 1; i <= dir.size(); ++i) {
-        if (i < dir.size() && dir[i] != '/')
+        if (i < dir.size() && dir[i] != '/') {
             continue;
+        }
         const std::string part = dir.substr(0, i);
-        if (::mkdir(part.c_str(), i == dir.size() ? 0700 : 0755) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), i == dir.size() ? 0700 : 0755) != 0 && errno != EEXIST) {
             return false;
+        }
     }
     return true;
 }
@@ -41,10 +44,12 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -60,12 +65,13 @@ PasswordVault::PasswordVault(std::string keyPath) : KeyFile(std::move(keyPath)) 
 
 std::string PasswordVault::DefaultKeyPath() {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::string(home) + "/.config";
-    else
+    } else {
         base = ".config";
+    }
     return base + "/ivok/secret.key";
 }
 
@@ -75,16 +81,19 @@ bool PasswordVault::IsProtected(std::string_view stored) {
 
 bool PasswordVault::LoadKey(std::string& key) const {
     const int fd = ::open(KeyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     key.assign(crypto_secretbox_KEYBYTES + 1, '\0');
     std::size_t got = 0;
     while (got < key.size()) {
         const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             break;
+        }
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
@@ -98,11 +107,13 @@ bool PasswordVault::LoadKey(std::string& key) const {
 
 std::string PasswordVault::LoadOrCreateKey() const {
     std::string key;
-    if (LoadKey(key))
+    if (LoadKey(key)) {
         return key;
+    }
     const std::size_t slash = KeyFile.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeDirs(KeyFile.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakeDirs(KeyFile.substr(0, slash))) {
         throw SettingsWriteError(KeyFile);
+    }
     key.assign(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
     // Written aside and renamed, so a crash never leaves a short key behind.
@@ -112,8 +123,9 @@ std::string PasswordVault::LoadOrCreateKey() const {
     ok = ok && ::fchmod(fd, 0600) == 0;
     ok = ok && WriteAll(fd, reinterpret_cast<const unsigned char*>(key.data()), key.size());
     ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0)
+    if (fd >= 0) {
         ok = (::close(fd) == 0) && ok;
+    }
     ok = ok && ::rename(temp.c_str(), KeyFile.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -124,8 +136,9 @@ std::string PasswordVault::LoadOrCreateKey() const {
 }
 
 std::string PasswordVault::Protect(std::string_view password) const {
-    if (password.empty())
+    if (password.empty()) {
         return {};
+    }
     std::string key = LoadOrCreateKey();
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                    password.size());
@@ -142,29 +155,35 @@ std::string PasswordVault::Protect(std::string_view password) const {
 }
 
 std::string PasswordVault::Reveal(std::string_view stored) const {
-    if (!IsProtected(stored))
+    if (!IsProtected(stored)) {
         return std::string(stored);
+    }
     const std::string_view b64 = stored.substr(kPrefix.size());
-    if (b64.empty())
+    if (b64.empty()) {
         return {};
+    }
     std::vector<unsigned char> box(b64.size());
     std::size_t len = 0;
     if (sodium_base642bin(box.data(), box.size(), b64.data(), b64.size(), nullptr, &len, nullptr,
-                          kB64) != 0)
+                          kB64) != 0) {
         return {};
-    if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+    }
+    if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
         return {};
+    }
     std::string key;
-    if (!LoadKey(key))
+    if (!LoadKey(key)) {
         return {};
+    }
     const std::size_t cipherLen = len - crypto_secretbox_NONCEBYTES;
     std::string plain(cipherLen - crypto_secretbox_MACBYTES, '\0');
     const int rc = crypto_secretbox_open_easy(
         reinterpret_cast<unsigned char*>(plain.data()), box.data() + crypto_secretbox_NONCEBYTES,
         cipherLen, box.data(), reinterpret_cast<const unsigned char*>(key.data()));
     sodium_memzero(key.data(), key.size());
-    if (rc != 0)
+    if (rc != 0) {
         return {};
+    }
     return plain;
 }
 

@@ -130,8 +130,9 @@ TEST_F(IniFileTest, BadNamesAreRefusedAndTheFileIsUntouched) {
         {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"},
         {"", "k"},      {"Main", " "},   {"Main", "[k"},  {"Main", ";k"},
     };
-    for (const auto& [section, key] : bad)
+    for (const auto& [section, key] : bad) {
         EXPECT_THROW(f.WriteString(section, key, "v"), SettingsNameError) << section << key;
+    }
     EXPECT_EQ(Content(), "[Main]\na=1\n");
 }
 
@@ -149,15 +150,17 @@ TEST_F(IniFileTest, RefusedWriteRaisesUnableToWrite) {
     IniFile ok = Open("[Main]\n");
     ok.WriteString("Main", "a", "1");
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path())) {
         files += entry.is_regular_file() ? 1 : 0;
+    }
     EXPECT_EQ(files, 1);
 }
 
 TEST_F(IniFileTest, BadFilesLoadWithoutCrashing) {
     std::string garbage;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 5000; ++i) {
         garbage += static_cast<char>((i * 7919) % 256);
+    }
     const std::string files[] = {
         garbage,
         std::string(1 << 20, 'x') + "\n[Main]\nkey=v\n",

@@ -26,8 +26,9 @@ ivok::TStyleParam FullStyle() {
     ivok::TStyleParam s;
     s.Font = "Courier New";
     s.Count = ivok::kMaxButtons;
-    for (int i = 0; i < ivok::kMaxButtons; ++i)
+    for (int i = 0; i < ivok::kMaxButtons; ++i) {
         s.Button[i] = {"B" + std::to_string(i), "say button " + std::to_string(i)};
+    }
     return s;
 }
 
@@ -68,8 +69,9 @@ void BM_WriteButtonStyles32(benchmark::State& state) {
     ivok::TSettings store;
     store.OpenSettings(dir.Path);
     const ivok::TStyleParam style = FullStyle();
-    for (auto _ : state)
+    for (auto _ : state) {
         store.WriteButtonStyles("S_a", style);
+    }
 }
 BENCHMARK(BM_WriteButtonStyles32)->Unit(benchmark::kMillisecond);
 

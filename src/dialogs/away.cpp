@@ -20,15 +20,17 @@ constexpr int kScreenEdgeInset = 32;
 // Qt function keys to the virtual-key codes the handler compares (F1 = 112 ... F12 = 123).
 int VirtualKeyOf(const QKeyEvent* event) {
     const int key = event->key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
         return 112 + (key - Qt::Key_F1);
+    }
     return 0;
 }
 
 QString RightTrimmed(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).unicode() <= 0x20)
+    while (end > 0 && text.at(end - 1).unicode() <= 0x20) {
         --end;
+    }
     return text.left(end);
 }
 
@@ -54,17 +56,20 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TRect32 TFormAway::PlaceOnScreen(TRect32 position, const QSize& screen) {
-    if (position.Left > screen.width())
+    if (position.Left > screen.width()) {
         position.Left = screen.width() - kScreenEdgeInset;
-    if (position.Top > screen.height())
+    }
+    if (position.Top > screen.height()) {
         position.Top = screen.height() - kScreenEdgeInset;
+    }
     return position;
 }
 
 void TFormAway::PlaceFrom(const TRect32& positionAway) {
     QSize screen(0, 0);
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         screen = primary->geometry().size();
+    }
     const TRect32 placed = PlaceOnScreen(positionAway, screen);
     move(placed.Left, placed.Top);
     resize(placed.Width, placed.Height);
@@ -90,8 +95,9 @@ void TFormAway::ApplyLook(const TStyleParam& style, bool away) {
     const TFontParam& look = style.look(tcDefault);
     QFont font(ToQString(style.Font));
     font.setStyleHint(QFont::TypeWriter); // a face this system lacks falls back to monospace
-    if (look.Size > 0)
+    if (look.Size > 0) {
         font.setPointSize(look.Size);
+    }
     font.setBold(false);
     font.setItalic(false);
     Memo->setFont(font);
@@ -119,23 +125,26 @@ void TFormAway::ClearMessages() {
 }
 
 QStringList TFormAway::Lines() const {
-    if (Memo->document()->isEmpty())
+    if (Memo->document()->isEmpty()) {
         return {};
+    }
     return Memo->toPlainText().split(QLatin1Char('\n'));
 }
 
 void TFormAway::ToggleFromMainWindow() {
     activateWindow();
-    if (isVisible())
+    if (isVisible()) {
         hide();
-    else
+    } else {
         show();
+    }
 }
 
 void TFormAway::FormKeyDown(int virtualKey) {
     if (virtualKey == kVK_F3) {
-        if (isVisible())
+        if (isVisible()) {
             hide();
+        }
         emit ActivateMainWindow();
     } else if (virtualKey == kVK_F6) {
         ClearMessages();
@@ -143,8 +152,9 @@ void TFormAway::FormKeyDown(int virtualKey) {
 }
 
 void TFormAway::showEvent(QShowEvent* event) {
-    if (StyleSource && AwaySource)
+    if (StyleSource && AwaySource) {
         ApplyLook(StyleSource(), AwaySource());
+    }
     QWidget::showEvent(event);
 }
 
@@ -159,8 +169,9 @@ bool TFormAway::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo && event->type() == QEvent::KeyPress) {
         const int key = VirtualKeyOf(static_cast<QKeyEvent*>(event));
         FormKeyDown(key);
-        if (key == kVK_F3 || key == kVK_F6)
+        if (key == kVK_F3 || key == kVK_F6) {
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

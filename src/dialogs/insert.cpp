@@ -25,8 +25,9 @@ TFormOptionsInsert::TFormOptionsInsert(QWidget* parent) : QDialog(parent) {
     Button2->setObjectName(QStringLiteral("Button2"));
     Button3 = new QPushButton(QStringLiteral("Cancel"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    for (QPushButton* button : {Button2, Button3})
+    for (QPushButton* button : {Button2, Button3}) {
         button->setAutoDefault(false);
+    }
 
     auto* text = new QHBoxLayout;
     text->addWidget(Label1);
@@ -54,8 +55,9 @@ void TFormOptionsInsert::Prepare(int buttonNumber) {
     Button3->setDefault(false);
     Button1->setEnabled(false);
     Number->setText(QString::number(buttonNumber));
-    if (buttonNumber > 0)
+    if (buttonNumber > 0) {
         Button1->setEnabled(true);
+    }
 }
 
 void TFormOptionsInsert::done(int result) {

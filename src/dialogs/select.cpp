@@ -62,8 +62,9 @@ void TFormSelection::FormShow() {
     ListBox->clear();
     std::vector<QString> names;
     if (HandOver != nullptr && HandOver->Configurations) {
-        for (const std::string& section : *HandOver->Configurations)
+        for (const std::string& section : *HandOver->Configurations) {
             names.push_back(ToQString(section.size() > 2 ? section.substr(2) : std::string()));
+        }
     }
     // The list sorts its lines without regard to case, as the session lists are shown.
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -73,14 +74,16 @@ void TFormSelection::FormShow() {
         auto* item = new QListWidgetItem(name, ListBox);
         item->setSizeHint(QSize(0, kItemHeight));
     }
-    if (ListBox->count() > 0)
+    if (ListBox->count() > 0) {
         ListBox->setCurrentRow(0);
+    }
 }
 
 void TFormSelection::ListBoxDblClick() {
     const QListWidgetItem* item = ListBox->currentItem();
-    if (item == nullptr)
+    if (item == nullptr) {
         return; // nothing to choose: the dialog stays open
+    }
     Chosen = FromQString(item->text());
     done(mrOk);
 }

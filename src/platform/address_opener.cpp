@@ -16,10 +16,12 @@ bool IsBlankOrControl(QChar c) {
 QString Trimmed(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && IsBlankOrControl(text.at(first)))
+    while (first < last && IsBlankOrControl(text.at(first))) {
         ++first;
-    while (last > first && IsBlankOrControl(text.at(last - 1)))
+    }
+    while (last > first && IsBlankOrControl(text.at(last - 1))) {
         --last;
+    }
     return text.mid(first, last - first);
 }
 
@@ -27,29 +29,35 @@ QString Trimmed(const QString& text) {
 
 std::optional<QUrl> AddressToOpen(std::string_view selection) {
     QString text = Trimmed(QString::fromStdString(Cp1252ToUtf8(selection)));
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return std::nullopt;
+    }
     // An address is one word: blanks or control characters inside mean it is something else.
     for (const QChar c : text) {
-        if (IsBlankOrControl(c) || c.isSpace())
+        if (IsBlankOrControl(c) || c.isSpace()) {
             return std::nullopt;
+        }
     }
-    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) {
         text.prepend(QLatin1String("http://"));
+    }
 
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
+    if (!url.isValid()) {
         return std::nullopt;
+    }
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
         scheme == QLatin1String("ftp")) {
-        if (url.host().isEmpty())
+        if (url.host().isEmpty()) {
             return std::nullopt;
+        }
         return url;
     }
     if (scheme == QLatin1String("mailto")) {
-        if (url.path().isEmpty())
+        if (url.path().isEmpty()) {
             return std::nullopt;
+        }
         return url;
     }
     return std::nullopt;
@@ -57,8 +65,9 @@ std::optional<QUrl> AddressToOpen(std::string_view selection) {
 
 bool OpenAddress(std::string_view selection) {
     const std::optional<QUrl> url = AddressToOpen(selection);
-    if (!url)
+    if (!url) {
         return false;
+    }
     QDesktopServices::openUrl(*url);
     return true;
 }

@@ -12,15 +12,17 @@ bool TFontRegistration::Register(const std::string& programDirectory) {
     Withdraw();
     const QDir dir(QString::fromStdString(Cp1252ToUtf8(programDirectory)));
     const QString path = dir.filePath(QString::fromLatin1(kFileName));
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
         return false;
+    }
     Id = QFontDatabase::addApplicationFont(path);
     return Id >= 0;
 }
 
 void TFontRegistration::Withdraw() {
-    if (Id >= 0)
+    if (Id >= 0) {
         QFontDatabase::removeApplicationFont(Id);
+    }
     Id = -1;
 }
 

@@ -11,16 +11,18 @@ TQtSoundOutput::TQtSoundOutput() = default;
 TQtSoundOutput::~TQtSoundOutput() = default;
 
 QSoundEffect& TQtSoundOutput::Effect() {
-    if (!Sound)
+    if (!Sound) {
         Sound = std::make_unique<QSoundEffect>();
+    }
     return *Sound;
 }
 
 bool TQtSoundOutput::Load(const std::string& cp1252Path) {
     const QString path = QString::fromStdString(Cp1252ToUtf8(cp1252Path));
     const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile() || !file.isReadable())
+    if (path.isEmpty() || !file.isFile() || !file.isReadable()) {
         return false;
+    }
     Effect().setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     return true;
 }
@@ -32,13 +34,15 @@ void TQtSoundOutput::PlayFromStart() {
 }
 
 void TQtSoundOutput::Stop() {
-    if (Sound)
+    if (Sound) {
         Sound->stop();
+    }
 }
 
 void TQtSoundOutput::Unload() {
-    if (Sound)
+    if (Sound) {
         Sound->setSource(QUrl());
+    }
 }
 
 QUrl TQtSoundOutput::Source() const {

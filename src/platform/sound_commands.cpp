@@ -49,24 +49,28 @@ bool TSoundCommands::Send(std::string_view command) {
     switch (parsed.What) {
     case TMciCommand::Kind::Open:
         // The alias is taken while open: a second open fails and the first file stays.
-        if (Open || !Output.Load(parsed.File))
+        if (Open || !Output.Load(parsed.File)) {
             return false;
+        }
         Open = true;
         File = parsed.File;
         return true;
     case TMciCommand::Kind::Play:
-        if (!Open)
+        if (!Open) {
             return false;
+        }
         Output.PlayFromStart();
         return true;
     case TMciCommand::Kind::Stop:
-        if (!Open)
+        if (!Open) {
             return false;
+        }
         Output.Stop();
         return true;
     case TMciCommand::Kind::Close:
-        if (!Open)
+        if (!Open) {
             return false;
+        }
         Output.Stop();
         Output.Unload();
         Open = false;

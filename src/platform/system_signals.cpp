@@ -14,8 +14,9 @@ void ExclamationBeep() {
 }
 
 void FlashWindowOnce(QWidget* window) {
-    if (window != nullptr)
+    if (window != nullptr) {
         QApplication::alert(window, kFlashMs);
+    }
 }
 
 } // namespace ivok

@@ -8,10 +8,12 @@ namespace ivok {
 namespace {
 
 QIcon UsableIcon(const QIcon& icon) {
-    if (!icon.isNull())
+    if (!icon.isNull()) {
         return icon;
-    if (!QApplication::windowIcon().isNull())
+    }
+    if (!QApplication::windowIcon().isNull()) {
         return QApplication::windowIcon();
+    }
     return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
 }
 
@@ -28,8 +30,9 @@ bool TTrayIcon::Available() {
 }
 
 bool TTrayIcon::Add() {
-    if (!Available())
+    if (!Available()) {
         return false;
+    }
     Tray.show();
     return true;
 }
@@ -55,8 +58,9 @@ bool TTrayIcon::IsRestoreClick(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void TTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (IsRestoreClick(reason))
+    if (IsRestoreClick(reason)) {
         emit LeftButtonDown();
+    }
 }
 
 } // namespace ivok

@@ -54,33 +54,40 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& cp) {
     } else {
         return 0;
     }
-    if (i + len > bytes.size())
+    if (i + len > bytes.size()) {
         return 0;
+    }
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(bytes[i + k]);
-        if ((b & 0xC0) != 0x80)
+        if ((b & 0xC0) != 0x80) {
             return 0;
+        }
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         return 0;
+    }
     return len;
 }
 
 } // namespace
 
 char32_t Cp1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0)
+    if (byte >= 0x80 && byte < 0xA0) {
         return kHigh[byte - 0x80];
+    }
     return byte;
 }
 
 int UnicodeToCp1252(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
         return static_cast<int>(cp);
-    for (std::size_t k = 0; k < kHigh.size(); ++k)
-        if (kHigh[k] == cp)
+    }
+    for (std::size_t k = 0; k < kHigh.size(); ++k) {
+        if (kHigh[k] == cp) {
             return static_cast<int>(0x80 + k);
+        }
+    }
     return -1;
 }
 
@@ -88,8 +95,9 @@ bool IsValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(bytes, i, cp);
-        if (len == 0)
+        if (len == 0) {
             return false;
+        }
         i += len;
     }
     return true;
@@ -98,8 +106,9 @@ bool IsValidUtf8(std::string_view bytes) {
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (char c : cp1252)
+    for (char c : cp1252) {
         AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+    }
     return out;
 }
 

@@ -27,8 +27,9 @@ std::string ButtonKey(int n) {
 
 // "Style" and "BootCmd" are stored without trailing blanks and control characters.
 std::string TrimRight(std::string text) {
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
         text.pop_back();
+    }
     return text;
 }
 
@@ -38,8 +39,9 @@ TSettings::~TSettings() = default;
 
 void TSettings::OpenSettings(const std::string& programDirectory) {
     std::string dir = programDirectory;
-    if (!dir.empty() && dir.back() == '/')
+    if (!dir.empty() && dir.back() == '/') {
         dir.pop_back();
+    }
     OpenPath(dir + "/" + kSettingsFileName);
 }
 
@@ -49,8 +51,9 @@ void TSettings::OpenPath(const std::string& path) {
 }
 
 IniFile& TSettings::File_() const {
-    if (!File)
+    if (!File) {
         throw std::logic_error("The settings file is not bound");
+    }
     return *File;
 }
 
@@ -94,11 +97,13 @@ void TSettings::ReadMainParam(TMainParam& p) const {
     p.BeepMode = (f.ReadString(kMain, "BeepMode", "1") == "1" || p.WavFile.empty()) ? 1 : 2;
     p.UDMode = f.ReadString(kMain, "UDMode", "1") == "1" ? 1 : 2;
     p.DefaultConfiguration = f.ReadString(kMain, "DefaultConfiguration", "");
-    if (!p.Configurations)
+    if (!p.Configurations) {
         p.Configurations = std::make_shared<NameList>();
+    }
     *p.Configurations = forms::ParseList(f.ReadString(kMain, "AllConfigurations", ""));
-    if (!p.Styles)
+    if (!p.Styles) {
         p.Styles = std::make_shared<NameList>();
+    }
     *p.Styles = forms::ParseList(f.ReadString(kMain, "AllStyles", ""));
 }
 
@@ -173,15 +178,17 @@ void TSettings::ReadStyleParam(TStyleParam& p, const std::string& section) const
     p.AwayColor = 0xC0C0C0; // light grey when the file stores none: black hides the text
     forms::ParseBackground(f.ReadString(section, "Background", "0xEEFFEE"), p.Background,
                            p.AwayColor);
-    for (int i = 0; i < kLookCount; ++i)
+    for (int i = 0; i < kLookCount; ++i) {
         ParseFontParam(f.ReadString(section, kLookKeys[i], kLookDefaults[i]), p.Looks[i]);
+    }
     p.Buttons = forms::ParseFlag(f.ReadString(section, "Buttons", "no"));
     // Buttons are taken in key order with any gaps closed, so the count always covers
     // exactly the buttons that were read.
     for (int n = 1; n <= kMaxButtons; ++n) {
         const std::string value = f.ReadString(section, ButtonKey(n), "");
-        if (value.empty())
+        if (value.empty()) {
             continue;
+        }
         ParseButtonStyle(value, p.Button[p.Count]);
         ++p.Count;
     }
@@ -192,8 +199,9 @@ void TSettings::WriteStyleParam(const std::string& section, TStyleParam p) const
     IniBatch batch(f);
     f.WriteString(section, "Font", p.Font);
     f.WriteString(section, "Background", forms::FormatBackground(p.Background, p.AwayColor));
-    for (int i = 0; i < kLookCount; ++i)
+    for (int i = 0; i < kLookCount; ++i) {
         f.WriteString(section, kLookKeys[i], FormatFontParam(p.Looks[i]));
+    }
     batch.UpdateFile();
 }
 
@@ -201,11 +209,13 @@ void TSettings::WriteButtonStyles(const std::string& section, TStyleParam p) con
     IniFile& f = File_();
     IniBatch batch(f);
     f.WriteString(section, "Buttons", forms::FormatFlag(p.Buttons));
-    for (int n = 1; n <= kMaxButtons; ++n)
+    for (int n = 1; n <= kMaxButtons; ++n) {
         f.DeleteKey(section, ButtonKey(n));
+    }
     const int count = std::min(std::max(p.Count, 0), kMaxButtons);
-    for (int n = 1; n <= count; ++n)
+    for (int n = 1; n <= count; ++n) {
         f.WriteString(section, ButtonKey(n), p.Button[n - 1].Name + "," + p.Button[n - 1].Command);
+    }
     batch.UpdateFile();
 }
 
@@ -226,12 +236,13 @@ void TSettings::ParseFontParam(const std::string& text, TFontParam& look) {
     const std::size_t comma2 = rest.find(',');
     const std::string_view flags =
         comma2 == std::string_view::npos ? rest : rest.substr(comma2 + 1);
-    if (flags == "ib" || flags == "bi")
+    if (flags == "ib" || flags == "bi") {
         look.Style = fsBold | fsItalic;
-    else if (flags == "i")
+    } else if (flags == "i") {
         look.Style = fsItalic;
-    else if (flags == "b")
+    } else if (flags == "b") {
         look.Style = fsBold;
+    }
 }
 
 std::string TSettings::FormatFontParam(const TFontParam& look) {

@@ -12,39 +12,47 @@ bool IsSpace(char c) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
 // Reads an int the way sscanf("%d") does; returns false when there are no digits.
 bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& out) {
     std::size_t i = pos;
-    while (i < text.size() && IsSpace(text[i]))
+    while (i < text.size() && IsSpace(text[i])) {
         ++i;
+    }
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') {
         return false;
+    }
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         value = value * 10 + (text[i] - '0');
-        if (value > limit)
+        if (value > limit) {
             value = limit; // saturate instead of overflowing
+        }
         ++i;
     }
-    if (negative)
+    if (negative) {
         value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
+    }
+    if (value > std::numeric_limits<std::int32_t>::max()) {
         value = std::numeric_limits<std::int32_t>::max();
+    }
     out = static_cast<std::int32_t>(value);
     pos = i;
     return true;
@@ -53,8 +61,9 @@ bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& out) {
 } // namespace
 
 bool ParseFlag(std::string_view text) {
-    if (text.size() != 3)
+    if (text.size() != 3) {
         return false;
+    }
     return (text[0] == 'y' || text[0] == 'Y') && (text[1] == 'e' || text[1] == 'E') &&
            (text[2] == 's' || text[2] == 'S');
 }
@@ -74,13 +83,15 @@ void ParseRect(std::string_view text, TRect32& rect) {
     std::size_t pos = 0;
     for (std::size_t n = 0; n < 4; ++n) {
         if (n > 0) {
-            if (pos >= text.size() || text[pos] != ',')
+            if (pos >= text.size() || text[pos] != ',') {
                 return;
+            }
             ++pos;
         }
         std::int32_t value = 0;
-        if (!ScanInt(text, pos, value))
+        if (!ScanInt(text, pos, value)) {
             return;
+        }
         *fields[n] = value;
     }
 }
@@ -93,16 +104,20 @@ std::string FormatRect(const TRect32& r) {
 
 bool ParseColour(std::string_view text, TColor& colour) {
     std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
+    while (i < text.size() && IsSpace(text[i])) {
         ++i;
+    }
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        HexDigit(text[i + 2]) >= 0)
+        HexDigit(text[i + 2]) >= 0) {
         i += 2;
-    if (i >= text.size() || HexDigit(text[i]) < 0)
+    }
+    if (i >= text.size() || HexDigit(text[i]) < 0) {
         return false;
+    }
     std::uint32_t value = 0;
-    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i)
+    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
         value = (value << 4) | static_cast<std::uint32_t>(HexDigit(text[i]));
+    }
     colour = value;
     return true;
 }
@@ -110,8 +125,9 @@ bool ParseColour(std::string_view text, TColor& colour) {
 void ParseBackground(std::string_view text, TColor& background, TColor& away) {
     const std::size_t comma = text.find(',');
     ParseColour(text.substr(0, comma), background);
-    if (comma != std::string_view::npos)
+    if (comma != std::string_view::npos) {
         ParseColour(text.substr(comma + 1), away);
+    }
 }
 
 std::string FormatBackground(TColor background, TColor away) {
@@ -134,8 +150,9 @@ NameList ParseList(std::string_view text) {
 std::string FormatList(const NameList& items) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             out += ',';
+        }
         out += items[i];
     }
     return out;
@@ -150,8 +167,9 @@ void ParseKeepAlive(std::string_view text, std::int32_t& minutes, std::string& c
     }
     minutes = LeadingInt(text.substr(0, comma));
     std::string_view rest = text.substr(comma + 1);
-    while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ')
+    while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ') {
         rest.remove_prefix(1);
+    }
     command = std::string(rest);
 }
 

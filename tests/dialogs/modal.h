@@ -15,8 +15,9 @@ inline constexpr int kLeftOpen = -1;
 inline int ExecAnswered(QDialog& dialog, const std::function<void()>& answer) {
     QTimer::singleShot(0, &dialog, [&dialog, answer] {
         answer();
-        if (dialog.isVisible())
+        if (dialog.isVisible()) {
             dialog.done(kLeftOpen);
+        }
     });
     return dialog.exec();
 }

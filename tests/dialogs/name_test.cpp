@@ -169,8 +169,9 @@ TEST_F(NameTest, CallersSettingsFromNewSessionThroughRenameToPassword) {
         QTest::keyClicks(Form.Name, QStringLiteral("pw"));
         EXPECT_EQ(Form.Name->displayText(), QStringLiteral("##"));
         Form.ButtonOk->click();
-        if (Form.isVisible())
+        if (Form.isVisible()) {
             Form.done(kLeftOpen);
+        }
     });
     typed = Form.AskPassword("Your QEL Password :", &over);
     EXPECT_EQ(typed, std::optional<std::string>("pw"));
@@ -180,8 +181,9 @@ TEST_F(NameTest, CallersSettingsFromNewSessionThroughRenameToPassword) {
 TEST_F(NameTest, CancelledPasswordKeepsTheHashes) {
     QTimer::singleShot(0, &Form, [this] {
         Form.ButtonCancel->click();
-        if (Form.isVisible())
+        if (Form.isVisible()) {
             Form.done(kLeftOpen);
+        }
     });
     EXPECT_EQ(Form.AskPassword("Your QEL Password :", nullptr), std::nullopt);
     EXPECT_EQ(Form.PasswordChar(), '#');

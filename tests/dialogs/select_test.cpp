@@ -21,8 +21,9 @@ protected:
 
     QStringList Shown() const {
         QStringList lines;
-        for (int i = 0; i < Form.ListBox->count(); ++i)
+        for (int i = 0; i < Form.ListBox->count(); ++i) {
             lines << Form.ListBox->item(i)->text();
+        }
         return lines;
     }
 

@@ -25,8 +25,9 @@ const std::string& Folder() {
             std::error_code ec;
             std::filesystem::remove_all(Folder(), ec);
         });
-        if (!std::getenv("XDG_CONFIG_HOME"))
+        if (!std::getenv("XDG_CONFIG_HOME")) {
             ::setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+        }
         return d;
     }());
     return dir;
@@ -68,10 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> sections = *main.Configurations;
     sections.push_back(main.DefaultConfiguration);
     sections.push_back(section);
-    for (const std::string& s : *main.Styles)
+    for (const std::string& s : *main.Styles) {
         sections.push_back(s);
-    if (sections.size() > 6)
+    }
+    if (sections.size() > 6) {
         sections.resize(6);
+    }
 
     for (const std::string& name : sections) {
         TConfigParam config;
@@ -93,9 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.ReadConfigParam(config2, configOut);
         // Line breaks are stored as blanks; Style and BootCmd lose trailing blanks.
         auto flat = [](std::string s) {
-            for (char& c : s)
-                if (c == '\r' || c == '\n')
+            for (char& c : s) {
+                if (c == '\r' || c == '\n') {
                     c = ' ';
+                }
+            }
             return s;
         };
         Check(config2.Server == flat(config.Server));

@@ -72,12 +72,14 @@ public slots:
 class OpenAddressTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* scheme : kSchemes)
+        for (const char* scheme : kSchemes) {
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &Recorder, "Open");
+        }
     }
     void TearDown() override {
-        for (const char* scheme : kSchemes)
+        for (const char* scheme : kSchemes) {
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
     }
     static constexpr const char* kSchemes[] = {"http", "https", "ftp", "mailto", "javascript"};
     OpenRecorder Recorder;

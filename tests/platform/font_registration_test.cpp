@@ -35,8 +35,9 @@ TEST_F(FontRegistrationTest, UnusableFileIsIgnored) {
 }
 
 TEST_F(FontRegistrationTest, RegistersTheProgramDirectoryFontUntilWithdrawn) {
-    if (!QFile::exists(QStringLiteral(IVOK_TEST_FONT_FILE)))
+    if (!QFile::exists(QStringLiteral(IVOK_TEST_FONT_FILE))) {
         GTEST_SKIP() << "no font file to stand in for VT100.FON";
+    }
     ASSERT_TRUE(QFile::copy(QStringLiteral(IVOK_TEST_FONT_FILE), FontPath()));
 
     ASSERT_TRUE(Fonts.Register(DirPath()));

@@ -11,8 +11,9 @@ TEST(ValueForms, Flag) {
         {"yes", true},   {"Yes", true}, {"YES", true}, {"y", false},    {"1", false},
         {"true", false}, {"", false},   {"no", false}, {"yes ", false}, {"yess", false},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(forms::ParseFlag(text), expected) << text;
+    }
     EXPECT_STREQ(forms::FormatFlag(true), "yes");
     EXPECT_STREQ(forms::FormatFlag(false), "no");
 }

@@ -79,13 +79,15 @@ void Measure(int count, int repeats, bool print = true) {
     const double createMs = CpuMs() - createStart;
     const double firstMs = OpenMs(form);
     std::vector<double> again;
-    for (int i = 0; i < repeats; ++i)
+    for (int i = 0; i < repeats; ++i) {
         again.push_back(OpenMs(form));
+    }
     std::sort(again.begin(), again.end());
-    if (print)
+    if (print) {
         std::printf("%4d sessions and styles (CPU time): created %.2f ms, first open %.2f ms, "
                     "open again median %.2f ms (max %.2f ms over %d)\n",
                     count, createMs, firstMs, again[again.size() / 2], again.back(), repeats);
+    }
 }
 
 } // namespace

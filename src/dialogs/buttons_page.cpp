@@ -79,8 +79,9 @@ TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHo
     numberRow->addWidget(MstButton);
     numberRow->addWidget(MstUpDown);
     numberRow->addStretch();
-    for (QToolButton* button : {MStNew, MStChange, MStDel})
+    for (QToolButton* button : {MStNew, MStChange, MStDel}) {
         numberRow->addWidget(button);
+    }
     auto* fields = new QGridLayout;
     fields->addWidget(nameLabel, 0, 0);
     fields->addWidget(MStButtonName, 0, 1);
@@ -96,8 +97,9 @@ TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHo
 
     connect(MStCheckButton, &QCheckBox::toggled, this, [this] { MStCheckButtonClick(); });
     connect(MstUpDown, &QSpinBox::valueChanged, this, [this] {
-        if (!Filling)
+        if (!Filling) {
             MstUpDownClick();
+        }
     });
     connect(MStNew, &QToolButton::clicked, this, [this] { MStNewClick(); });
     connect(MStChange, &QToolButton::clicked, this, [this] { MStChangeClick(); });
@@ -160,8 +162,9 @@ void TButtonsPage::SetMoreStylesParams(const TStyleParam& style) {
     MStCheckButton->setChecked(style.Buttons);
     const bool on = MStCheckButton->isChecked();
     for (QWidget* control : {static_cast<QWidget*>(MstButton), static_cast<QWidget*>(MstUpDown),
-                             static_cast<QWidget*>(MStNew), static_cast<QWidget*>(MStDel)})
+                             static_cast<QWidget*>(MStNew), static_cast<QWidget*>(MStDel)}) {
         control->setEnabled(on);
+    }
     if (style.Count <= 0) {
         ShowNoButton();
     } else {
@@ -171,8 +174,9 @@ void TButtonsPage::SetMoreStylesParams(const TStyleParam& style) {
 }
 
 void TButtonsPage::MstUpDownClick() {
-    if (St.WorkingStyle.Count <= 0)
+    if (St.WorkingStyle.Count <= 0) {
         return;
+    }
     SetUpDown(MstUpDown->value());
     ShowButton(MstUpDown->value());
 }
@@ -209,11 +213,13 @@ void TButtonsPage::MStNewClick() {
     }
     Editor().SetButtonName("");
     Editor().SetButtonCommand("");
-    if (Hooks.RunModal(Editor()) != mrOk)
+    if (Hooks.RunModal(Editor()) != mrOk) {
         return;
-    for (int slot = style.Count; slot >= place; --slot)
+    }
+    for (int slot = style.Count; slot >= place; --slot) {
         style.Button.at(static_cast<std::size_t>(slot)) =
             style.Button.at(static_cast<std::size_t>(slot - 1));
+    }
     style.Button.at(static_cast<std::size_t>(place - 1)) = {Editor().ButtonName(),
                                                             Editor().ButtonCommand()};
     ++style.Count;
@@ -223,33 +229,39 @@ void TButtonsPage::MStNewClick() {
 }
 
 void TButtonsPage::MStChangeClick() {
-    if (St.WorkingStyle.Count <= 0 || Number < 1)
+    if (St.WorkingStyle.Count <= 0 || Number < 1) {
         return;
+    }
     TButtonStyle& button = St.WorkingStyle.Button.at(static_cast<std::size_t>(Number - 1));
     Editor().SetCaption(" IVOK : Change the button");
     Editor().SetButtonName(button.Name);
     Editor().SetButtonCommand(button.Command);
-    if (Hooks.RunModal(Editor()) != mrOk)
+    if (Hooks.RunModal(Editor()) != mrOk) {
         return;
+    }
     button = {Editor().ButtonName(), Editor().ButtonCommand()};
     ShowButton(Number);
 }
 
 void TButtonsPage::MStDelClick() {
     TStyleParam& style = St.WorkingStyle;
-    if (style.Count <= 0 || Number < 1)
+    if (style.Count <= 0 || Number < 1) {
         return;
+    }
     if (!Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis button ?",
-                            TOptionsIcon::Question, true, true}))
+                            TOptionsIcon::Question, true, true})) {
         return;
+    }
     int number = Number;
-    for (int slot = number; slot < style.Count; ++slot)
+    for (int slot = number; slot < style.Count; ++slot) {
         style.Button.at(static_cast<std::size_t>(slot - 1)) =
             style.Button.at(static_cast<std::size_t>(slot));
+    }
     style.Button.at(static_cast<std::size_t>(style.Count - 1)) = {};
     --style.Count;
-    if (number > style.Count)
+    if (number > style.Count) {
         --number;
+    }
     if (style.Count > 0) {
         ShowButton(number);
         SetUpDown(number);
@@ -259,8 +271,9 @@ void TButtonsPage::MStDelClick() {
 }
 
 void TButtonsPage::MStStoreClick() {
-    if (St.StyleSection.empty())
+    if (St.StyleSection.empty()) {
         return;
+    }
     Settings.WriteButtonStyles(St.StyleSection, St.WorkingStyle);
 }
 

@@ -41,22 +41,26 @@ QLabel* NewLabel(const char* name, const QString& caption, QWidget* buddy, QWidg
 TWavPathParts SplitWavPath(const std::string& path) {
     // Both separators: files chosen on this system use "/", files kept from elsewhere "\".
     const std::size_t cut = path.find_last_of("/\\");
-    if (cut == std::string::npos)
+    if (cut == std::string::npos) {
         return {"", path};
+    }
     return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
 
 bool ParseMinutes(const std::string& text, int& minutes) {
     std::size_t at = text.empty() || text[0] != '-' ? 0 : 1;
-    if (at == text.size())
+    if (at == text.size()) {
         return false;
+    }
     long long value = 0;
     for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9')
+        if (text[at] < '0' || text[at] > '9') {
             return false;
+        }
         value = value * 10 + (text[at] - '0');
-        if (value > 2147483647LL)
+        if (value > 2147483647LL) {
             return false;
+        }
     }
     minutes = static_cast<int>(text[0] == '-' ? -value : value);
     return true;
@@ -124,8 +128,9 @@ void TGeneralPage::CreateControls() {
     auto* miscLayout = new QGridLayout(misc);
     const QList<QCheckBox*> miscBoxes = {GenNickSU, GenEsc,    GenSB,      GenAutoLog,
                                          GenAskLog, GenUDMode, GenMoveWin, GenAW};
-    for (int i = 0; i < miscBoxes.size(); ++i)
+    for (int i = 0; i < miscBoxes.size(); ++i) {
         miscLayout->addWidget(miscBoxes[i], i / 2, i % 2);
+    }
 
     GenCompTell = new QGroupBox(QStringLiteral(" Completion / Tell : "), this);
     GenCompTell->setObjectName(QStringLiteral("GenCompTell"));
@@ -198,8 +203,9 @@ void TGeneralPage::SelectDefaultSession() {
 
 void TGeneralPage::GenAutoRunClick() {
     GenAutoSession->setEnabled(GenAutoRun->isChecked());
-    if (GenAutoRun->isChecked())
+    if (GenAutoRun->isChecked()) {
         SelectDefaultSession();
+    }
 }
 
 void TGeneralPage::GenKAClick() {
@@ -207,10 +213,12 @@ void TGeneralPage::GenKAClick() {
     for (QWidget* control :
          {static_cast<QWidget*>(GenKATime), static_cast<QWidget*>(GenKaCmd),
           static_cast<QWidget*>(GenKATimeLabel), static_cast<QWidget*>(GenKAMinutesLabel),
-          static_cast<QWidget*>(GenKaCmdLabel)})
+          static_cast<QWidget*>(GenKaCmdLabel)}) {
         control->setEnabled(on);
-    if (on)
+    }
+    if (on) {
         GenKaCmd->setText(ToQString(State.Working.KeepAliveCmd));
+    }
 }
 
 void TGeneralPage::GenAutoLogClick() {
@@ -219,18 +227,21 @@ void TGeneralPage::GenAutoLogClick() {
 }
 
 void TGeneralPage::SetGeneral(TMainParam param) {
-    if (State.GeneralFilled)
+    if (State.GeneralFilled) {
         return;
+    }
     // 1. The sessions, shown without "C_", sorted.
     GenAutoSession->clear();
-    if (param.Configurations)
+    if (param.Configurations) {
         GenAutoSession->addItems(SortedShownNames(*param.Configurations));
+    }
     // 2. Autorun and its session.
     GenAutoRun->setChecked(param.Autorun);
     GenAutoSession->setEnabled(param.Autorun);
-    if (param.Autorun)
+    if (param.Autorun) {
         GenAutoSession->setCurrentIndex(
             GenAutoSession->findText(ShownName(param.DefaultConfiguration), Qt::MatchFixedString));
+    }
     // 3. KeepAlive.
     GenKaCmd->setText(ToQString(param.KeepAliveCmd));
     if (param.KeepAliveMinutes > 0) {
@@ -282,11 +293,13 @@ bool TGeneralPage::TakeAtOk() {
     working.TellKey = GenCompTellGNet->isChecked() ? VK_TAB : VK_SQUARE;
     // 5. Autorun with no session chosen would run the nameless section "C_": autorun goes off
     // instead, so the next start asks which session to run.
-    if (GenAutoRun->isChecked() && GenAutoSession->currentIndex() < 0)
+    if (GenAutoRun->isChecked() && GenAutoSession->currentIndex() < 0) {
         GenAutoRun->setChecked(false);
+    }
     working.Autorun = GenAutoRun->isChecked();
-    if (working.Autorun)
+    if (working.Autorun) {
         working.DefaultConfiguration = "C_" + FromQString(GenAutoSession->currentText());
+    }
     // 6. to 8.
     working.LoginWin = GenNickSU->isChecked();
     working.MoveAllWin = GenMoveWin->isChecked();
@@ -309,19 +322,22 @@ void TGeneralPage::PrepareWavChooser(QFileDialog& chooser) const {
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     // The chooser matches its patterns in any letter case: BELL.WAV is listed too.
     chooser.setNameFilter(QStringLiteral("Wav file (*.wav)"));
-    if (!parts.Directory.empty())
+    if (!parts.Directory.empty()) {
         chooser.setDirectory(ToQString(parts.Directory));
+    }
     chooser.selectFile(ToQString(parts.FileName));
 }
 
 void TGeneralPage::GenChooseWavClick() {
     QFileDialog chooser(window());
     PrepareWavChooser(chooser);
-    if (Hooks.RunModal(chooser) != QDialog::Accepted)
+    if (Hooks.RunModal(chooser) != QDialog::Accepted) {
         return;
+    }
     const QStringList chosen = chooser.selectedFiles();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()) {
         return;
+    }
     GenWav->setText(chosen.first());
     State.Working.WavFile = FromQString(chosen.first());
     ReopenSound(State.Working.WavFile);

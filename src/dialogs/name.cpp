@@ -94,8 +94,9 @@ QPoint TFormName::CentredPosition(const QRect& caller, const QSize& dialog) {
 }
 
 void TFormName::CentreOver(const QWidget* caller) {
-    if (caller == nullptr)
+    if (caller == nullptr) {
         return;
+    }
     move(CentredPosition(caller->frameGeometry(), frameGeometry().size()));
 }
 
@@ -124,8 +125,9 @@ std::optional<std::string> TFormName::AskPassword(const std::string& caption, co
     SetPasswordChar('#');
     SetOkHint("Validate");
     SetCancelHint("Cancel");
-    if (exec() != mrOk)
+    if (exec() != mrOk) {
         return std::nullopt;
+    }
     SetPasswordChar(0);
     return Text();
 }

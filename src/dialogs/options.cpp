@@ -122,8 +122,9 @@ void TFormOptions::StyStoreClick() {
 
 void TFormOptions::showEvent(QShowEvent* event) {
     // A window shown again by the system (restored) is not a new show of the dialog.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         RunGuarded(Hooks, [this] { FormShow(); });
+    }
     QDialog::showEvent(event);
 }
 
@@ -138,8 +139,9 @@ void TFormOptions::FormShow() {
 
 void TFormOptions::PageControlChanging(int leaving) {
     // The buttons configuration is saved whenever its page is left.
-    if (leaving == kPageMoreStyles)
+    if (leaving == kPageMoreStyles) {
         RunGuarded(Hooks, [this] { MStStoreClick(); });
+    }
 }
 
 void TFormOptions::GenButtonOkClick() {

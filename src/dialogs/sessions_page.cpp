@@ -43,8 +43,9 @@ void EraseShown(NameList& list, const std::string& shown) {
     const auto item = std::find_if(list.begin(), list.end(), [&shown](const std::string& section) {
         return (section.size() > 2 ? section.substr(2) : std::string()) == shown;
     });
-    if (item != list.end())
+    if (item != list.end()) {
         list.erase(item);
+    }
 }
 
 } // namespace
@@ -57,21 +58,25 @@ std::string TrimName(const std::string& text) {
 
 TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions,
                                const std::string& current) {
-    if (TrimName(name).empty())
+    if (TrimName(name).empty()) {
         return TNameRefusal::Empty;
+    }
     // The session list is stored with commas between its items; the section line cannot hold
     // "]", "=" or a line break.
-    if (name.find_first_of(",]=\r\n") != std::string::npos)
+    if (name.find_first_of(",]=\r\n") != std::string::npos) {
         return TNameRefusal::Unstorable;
+    }
     const std::string section = "C_" + name;
     const QString wanted = ToQString(section);
     const QString own = ToQString(current);
     for (const std::string& item : sessions) {
         const QString held = ToQString(item);
-        if (held.compare(wanted, Qt::CaseInsensitive) != 0)
+        if (held.compare(wanted, Qt::CaseInsensitive) != 0) {
             continue;
-        if (!current.empty() && held.compare(own, Qt::CaseInsensitive) == 0)
+        }
+        if (!current.empty() && held.compare(own, Qt::CaseInsensitive) == 0) {
             continue;
+        }
         return TNameRefusal::Taken;
     }
     return TNameRefusal::None;
@@ -113,8 +118,9 @@ void TSessionsPage::CreateControls() {
     ConList->setUniformItemSizes(true);
     ConList->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* buttons = new QHBoxLayout;
-    for (QToolButton* button : {ConNew, ConRen, ConDel, ConCopy})
+    for (QToolButton* button : {ConNew, ConRen, ConDel, ConCopy}) {
         buttons->addWidget(button);
+    }
     buttons->addStretch();
     auto* sessionsLayout = new QVBoxLayout(sessions);
     sessionsLayout->addLayout(buttons);
@@ -166,8 +172,9 @@ void TSessionsPage::SelectRow(int row) {
 
 void TSessionsPage::AddAndSelect(const QString& name) {
     QStringList names;
-    for (int row = 0; row < ConList->count(); ++row)
+    for (int row = 0; row < ConList->count(); ++row) {
         names.push_back(ConList->item(row)->text());
+    }
     const int row = SortedRow(names, name);
     auto* item = new QListWidgetItem(name);
     item->setSizeHint(QSize(0, kItemHeight));
@@ -176,8 +183,9 @@ void TSessionsPage::AddAndSelect(const QString& name) {
 }
 
 void TSessionsPage::SetSessions(TMainParam param) {
-    if (State.SessionsFilled)
+    if (State.SessionsFilled) {
         return;
+    }
     const QSignalBlocker quiet(ConList);
     ConList->clear();
     if (param.Configurations) {
@@ -187,8 +195,9 @@ void TSessionsPage::SetSessions(TMainParam param) {
         }
     }
     ConStyles->clear();
-    if (param.Styles)
+    if (param.Styles) {
         ConStyles->addItems(SortedShownNames(*param.Styles));
+    }
     const QString wanted = ShownName(param.DefaultConfiguration);
     int row = 0;
     for (int i = 0; i < ConList->count(); ++i) {
@@ -219,24 +228,28 @@ void TSessionsPage::ConListClick() {
 }
 
 void TSessionsPage::ListChanged() {
-    if (SessionsListChanged)
+    if (SessionsListChanged) {
         SessionsListChanged();
+    }
 }
 
 std::optional<std::string>
 TSessionsPage::AskName(const std::function<void()>& prepare,
                        const std::function<TNameRefusal(const std::string&)>& refuse,
                        const std::function<std::string(const std::string&)>& clean) {
-    if (FormName == nullptr)
+    if (FormName == nullptr) {
         return std::nullopt;
+    }
     // A refused name shows the prompt again, until a name is taken or the user cancels.
     for (;;) {
         prepare();
-        if (Hooks.RunModal(*FormName) != mrOk)
+        if (Hooks.RunModal(*FormName) != mrOk) {
             return std::nullopt;
+        }
         const std::string name = clean(FormName->Text());
-        if (refuse(name) == TNameRefusal::None)
+        if (refuse(name) == TNameRefusal::None) {
             return name;
+        }
     }
 }
 
@@ -246,8 +259,9 @@ void TSessionsPage::ConNewClick() {
         [this] { FormName->PrepareNewName("Session name :", "Validate session", window()); },
         [&sessions](const std::string& typed) { return RefuseSessionName(typed, sessions); },
         TrimName);
-    if (!name)
+    if (!name) {
         return;
+    }
     AddAndSelect(ToQString(*name));
     ConListClick();
     State.Working.Configurations->push_back("C_" + *name);
@@ -266,8 +280,9 @@ void TSessionsPage::ConRenClick() {
                     return RefuseSessionName(typed, sessions, current);
                 },
                 [](const std::string& typed) { return typed; });
-    if (!name)
+    if (!name) {
         return;
+    }
     const std::string section = "C_" + *name;
     TConfigParam stored;
     Settings.ReadConfigParam(stored, current);
@@ -297,8 +312,9 @@ void TSessionsPage::ConCopyClick() {
             },
             [&sessions](const std::string& typed) { return RefuseSessionName(typed, sessions); },
             TrimName);
-        if (!chosen)
+        if (!chosen) {
             return;
+        }
         name = *chosen;
     }
     const std::string section = "C_" + name;

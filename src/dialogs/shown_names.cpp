@@ -21,8 +21,9 @@ QString ShownName(const std::string& section) {
 QStringList SortedShownNames(const NameList& sections) {
     QStringList names;
     names.reserve(static_cast<qsizetype>(sections.size()));
-    for (const std::string& section : sections)
+    for (const std::string& section : sections) {
         names.push_back(ShownName(section));
+    }
     std::stable_sort(names.begin(), names.end(), SortsBefore);
     return names;
 }

@@ -73,8 +73,9 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     StyCB->setObjectName(QStringLiteral("StyCB"));
     StyCB->setEditable(false);
     StyCB->setAccessibleName(QStringLiteral("Category"));
-    for (const char* entry : kCategoryEntries)
+    for (const char* entry : kCategoryEntries) {
         StyCB->addItem(QString::fromLatin1(entry));
+    }
     StyCB->setCurrentIndex(0);
 
     StyFontStyleSize =
@@ -123,8 +124,9 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     connect(StyBG, &QPushButton::clicked, this, [this] { StyBGClick(); });
     connect(StyAway, &QPushButton::clicked, this, [this] { StyImgAwayClick(); });
     connect(StyImgAway, &TColorSwatch::clicked, this, [this] {
-        if (isEnabled())
+        if (isEnabled()) {
             StyImgAwayClick();
+        }
     });
     UpdatePreview();
 }
@@ -181,23 +183,26 @@ void TStyleLookEditor::StyCBClick() {
     SizeCommit(St.Category);
     const int entry = SelectedEntry();
     ShowLook(entry);
-    if (StyCB->currentIndex() >= 0)
+    if (StyCB->currentIndex() >= 0) {
         St.Category = entry;
+    }
 }
 
 void TStyleLookEditor::ChooseCategory(int entry) {
-    if (StyCB->currentIndex() != entry)
+    if (StyCB->currentIndex() != entry) {
         StyCB->setCurrentIndex(entry); // runs StyCBClick
-    else
+    } else {
         StyCBClick();
+    }
 }
 
 void TStyleLookEditor::SetMark(QCheckBox* box, TFontStyle mark) {
     TFontParam& look = LookOf(SelectedEntry());
-    if (box->isChecked())
+    if (box->isChecked()) {
         look.Style = static_cast<std::uint8_t>(look.Style | mark);
-    else
+    } else {
         look.Style = static_cast<std::uint8_t>(look.Style & ~mark);
+    }
     UpdatePreview();
 }
 
@@ -211,8 +216,9 @@ void TStyleLookEditor::StyCBBoldClick() {
 
 void TStyleLookEditor::StyFontClick() {
     const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
-    if (!font)
+    if (!font) {
         return;
+    }
     StyFontLabel->setText(font->family());
     St.WorkingStyle.Font = FromQString(font->family());
     UpdatePreview();
@@ -220,35 +226,40 @@ void TStyleLookEditor::StyFontClick() {
 
 void TStyleLookEditor::StyFontStyleSizeClick() {
     const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
-    if (!font)
+    if (!font) {
         return;
+    }
     StyCBItalic->setChecked(font->italic());
     StyCBBold->setChecked(font->bold());
-    if (font->pointSize() > 0)
+    if (font->pointSize() > 0) {
         StySize->setText(QString::number(font->pointSize()));
+    }
     UpdatePreview();
 }
 
 void TStyleLookEditor::StyColorClick() {
     TFontParam& look = LookOf(SelectedEntry());
-    if (const std::optional<QColor> color = Pickers->PickColor(ToQColor(look.Color)))
+    if (const std::optional<QColor> color = Pickers->PickColor(ToQColor(look.Color))) {
         look.Color = FromQColor(*color);
+    }
     StyImgColor->Paint(look.Color);
     UpdatePreview();
 }
 
 void TStyleLookEditor::StyBGClick() {
     if (const std::optional<QColor> color =
-            Pickers->PickColor(ToQColor(St.WorkingStyle.Background)))
+            Pickers->PickColor(ToQColor(St.WorkingStyle.Background))) {
         St.WorkingStyle.Background = FromQColor(*color);
+    }
     StyImgBG->Paint(St.WorkingStyle.Background);
     UpdatePreview();
 }
 
 void TStyleLookEditor::StyImgAwayClick() {
     // The dialog starts on whatever colour it showed last.
-    if (const std::optional<QColor> color = Pickers->PickColor(std::nullopt))
+    if (const std::optional<QColor> color = Pickers->PickColor(std::nullopt)) {
         St.WorkingStyle.AwayColor = FromQColor(*color);
+    }
     StyImgAway->Paint(St.WorkingStyle.AwayColor);
 }
 
@@ -256,8 +267,9 @@ void TStyleLookEditor::UpdatePreview() {
     const TFontParam& look = LookOf(SelectedEntry());
     QFont font(ToQString(St.WorkingStyle.Font));
     const int size = StySize->text().toInt();
-    if (size > 0)
+    if (size > 0) {
         font.setPointSize(size);
+    }
     font.setBold(StyCBBold->isChecked());
     font.setItalic(StyCBItalic->isChecked());
     Preview->setFont(font);

@@ -21,16 +21,19 @@ std::optional<QFont> TDialogPickers::PickFont(const QString& face) {
     QFont font = DialogFont->currentFont();
     font.setFamily(face);
     DialogFont->setCurrentFont(font);
-    if (DialogFont->exec() != QDialog::Accepted)
+    if (DialogFont->exec() != QDialog::Accepted) {
         return std::nullopt;
+    }
     return DialogFont->selectedFont();
 }
 
 std::optional<QColor> TDialogPickers::PickColor(std::optional<QColor> start) {
-    if (start)
+    if (start) {
         DialogColor->setCurrentColor(*start);
-    if (DialogColor->exec() != QDialog::Accepted)
+    }
+    if (DialogColor->exec() != QDialog::Accepted) {
         return std::nullopt;
+    }
     return DialogColor->selectedColor();
 }
 

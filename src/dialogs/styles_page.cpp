@@ -63,8 +63,9 @@ TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHook
     StyList->setAccessibleName(QStringLiteral("Styles"));
     StyList->setUniformItemSizes(true);
     auto* buttons = new QHBoxLayout;
-    for (QToolButton* button : {StyNew, StyRen, StyDel, StyCopy})
+    for (QToolButton* button : {StyNew, StyRen, StyDel, StyCopy}) {
         buttons->addWidget(button);
+    }
     buttons->addStretch();
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addLayout(buttons);
@@ -91,8 +92,9 @@ TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHook
     // StyListClick themselves.
     connect(StyList, &QListWidget::itemClicked, this, guarded(&TStylesPage::StyListClick));
     connect(StyList, &QListWidget::currentRowChanged, this, [this] {
-        if (StyList->hasFocus())
+        if (StyList->hasFocus()) {
             RunGuarded(Hooks, [this] { StyListClick(); });
+        }
     });
     connect(StyNew, &QToolButton::clicked, this, guarded(&TStylesPage::StyNewClick));
     connect(StyRen, &QToolButton::clicked, this, guarded(&TStylesPage::StyRenClick));
@@ -116,23 +118,26 @@ TFormName& TStylesPage::Prompt() {
 }
 
 NameList& TStylesPage::Styles() {
-    if (!St.Working.Styles)
+    if (!St.Working.Styles) {
         St.Working.Styles = std::make_shared<NameList>();
+    }
     return *St.Working.Styles;
 }
 
 int TStylesPage::FindItem(const QString& name) const {
     for (int row = 0; row < StyList->count(); ++row) {
-        if (StyList->item(row)->text().compare(name, Qt::CaseInsensitive) == 0)
+        if (StyList->item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
             return row;
+        }
     }
     return -1;
 }
 
 void TStylesPage::AddAndSelect(const QString& name) {
     QStringList names;
-    for (int row = 0; row < StyList->count(); ++row)
+    for (int row = 0; row < StyList->count(); ++row) {
         names << StyList->item(row)->text();
+    }
     const int row = SortedRow(names, name);
     StyList->insertItem(row, NewItem(name));
     StyList->setCurrentRow(row);
@@ -144,22 +149,26 @@ TStylesPage::AskName(const std::function<void()>& prepare,
                      const std::string& except) {
     for (;;) {
         prepare();
-        if (Hooks.RunModal(Prompt()) != mrOk)
+        if (Hooks.RunModal(Prompt()) != mrOk) {
             return std::nullopt;
+        }
         std::string name = clean(Prompt().Text());
-        if (!NameRefused(name, except))
+        if (!NameRefused(name, except)) {
             return name;
+        }
     }
 }
 
 bool TStylesPage::NameRefused(const std::string& name, const std::string& except) const {
     // The style list separates its items with commas, and a section name cannot hold "]", "="
     // or a line break.
-    if (TrimName(name).empty() || name.find_first_of(",]=\r\n") != std::string::npos)
+    if (TrimName(name).empty() || name.find_first_of(",]=\r\n") != std::string::npos) {
         return true;
+    }
     const std::string section = kStylePrefix + name;
-    if (!St.Working.Styles)
+    if (!St.Working.Styles) {
         return false;
+    }
     return std::any_of(St.Working.Styles->begin(), St.Working.Styles->end(),
                        [&](const std::string& item) {
                            return SameName(item, section) && !SameName(item, except);
@@ -167,12 +176,14 @@ bool TStylesPage::NameRefused(const std::string& name, const std::string& except
 }
 
 void TStylesPage::SetStyles(TMainParam param) {
-    if (St.StylesFilled)
+    if (St.StylesFilled) {
         return;
+    }
     StyList->clear();
     if (param.Styles) {
-        for (const QString& name : SortedShownNames(*param.Styles))
+        for (const QString& name : SortedShownNames(*param.Styles)) {
             StyList->addItem(NewItem(name));
+        }
     }
     TConfigParam session;
     Settings.ReadConfigParam(session, param.DefaultConfiguration);
@@ -184,8 +195,9 @@ void TStylesPage::SetStyles(TMainParam param) {
 
 void TStylesPage::StyListClick() {
     QListWidgetItem* item = StyList->currentItem();
-    if (item == nullptr)
+    if (item == nullptr) {
         item = StyList->item(0);
+    }
     St.StylesFilled = false;
     if (item == nullptr) {
         // A hand-edited file without any style: nothing to show and nothing to save.
@@ -213,8 +225,9 @@ void TStylesPage::StyNewClick() {
     // An empty name would make the section "S_", which no session can be saved with.
     const std::optional<std::string> name = AskName(
         [this] { Prompt().PrepareNewName("Style name :", "Validate style", window()); }, TrimName);
-    if (!name)
+    if (!name) {
         return;
+    }
     AddAndSelect(ToQString(*name));
     StyListClick();
     Styles().push_back(kStylePrefix + *name);
@@ -222,8 +235,9 @@ void TStylesPage::StyNewClick() {
 }
 
 void TStylesPage::StyCopyClick() {
-    if (St.StyleSection.empty())
+    if (St.StyleSection.empty()) {
         return;
+    }
     std::string name = "Copy of " + ShownText(St.StyleSection);
     if (NameRefused(name)) {
         // The copy would overwrite a style: the user names it, as for a new style.
@@ -233,8 +247,9 @@ void TStylesPage::StyCopyClick() {
                 Prompt().SetText(name);
             },
             TrimName);
-        if (!chosen)
+        if (!chosen) {
             return;
+        }
         name = *chosen;
     }
     TStyleParam stored;
@@ -248,15 +263,17 @@ void TStylesPage::StyCopyClick() {
 }
 
 void TStylesPage::StyRenClick() {
-    if (St.StyleSection.empty())
+    if (St.StyleSection.empty()) {
         return;
+    }
     const std::string oldSection = St.StyleSection;
     // The typed name is taken as typed; it may keep its own name in another letter case.
     const std::optional<std::string> chosen =
         AskName([this, &oldSection] { Prompt().PrepareRename(ShownText(oldSection), window()); },
                 [](const std::string& typed) { return typed; }, oldSection);
-    if (!chosen)
+    if (!chosen) {
         return;
+    }
     const std::string& typed = *chosen;
     const std::string newSection = kStylePrefix + typed;
 
@@ -270,14 +287,16 @@ void TStylesPage::StyRenClick() {
     const auto old = std::find_if(styles.begin(), styles.end(), [&](const std::string& item) {
         return SameName(item, oldSection);
     });
-    if (old != styles.end())
+    if (old != styles.end()) {
         styles.erase(old);
+    }
     styles.push_back(newSection);
     Settings.WriteMainParam(St.Working);
 
     const int oldRow = FindItem(ShownName(oldSection));
-    if (oldRow >= 0)
+    if (oldRow >= 0) {
         delete StyList->takeItem(oldRow);
+    }
     AddAndSelect(ToQString(typed));
     StyListClick();
 
@@ -307,11 +326,13 @@ void TStylesPage::StyDelClick() {
         const auto found = std::find_if(styles.begin(), styles.end(), [&](const std::string& item) {
             return SameName(item, section);
         });
-        if (found != styles.end())
+        if (found != styles.end()) {
             styles.erase(found);
+        }
         const int row = FindItem(ShownName(section));
-        if (row >= 0)
+        if (row >= 0) {
             delete StyList->takeItem(row);
+        }
     }
     StyList->setCurrentRow(0);
     StyListClick();
@@ -320,8 +341,9 @@ void TStylesPage::StyDelClick() {
 
 void TStylesPage::StyStoreClick() {
     QListWidgetItem* item = StyList->currentItem();
-    if (item == nullptr || St.StyleSection.empty())
+    if (item == nullptr || St.StyleSection.empty()) {
         return;
+    }
     const std::string section = kStylePrefix + FromQString(item->text());
     St.WorkingStyle.Font = LookEditor->FontName();
     LookEditor->CommitShownSize();

@@ -23,8 +23,9 @@ namespace {
 
 QStringList RawArguments(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
     return arguments;
 }
 
@@ -42,14 +43,16 @@ int main(int argc, char** argv) {
     // else is read again once Qt has taken its own options (-platform, -style, ...).
     const ivok::TStartOptions early = ivok::ParseStartOptions(RawArguments(argc, argv), version);
     if (early.Action == ivok::TStartOptions::TAction::ShowHelp ||
-        early.Action == ivok::TStartOptions::TAction::ShowVersion)
+        early.Action == ivok::TStartOptions::TAction::ShowVersion) {
         return Answer(early);
+    }
     try {
         ivok::TApplication app(argc, argv);
         app.setApplicationVersion(version);
         const ivok::TStartOptions options = ivok::ParseStartOptions(app.arguments(), version);
-        if (options.Action != ivok::TStartOptions::TAction::Run)
+        if (options.Action != ivok::TStartOptions::TAction::Run) {
             return Answer(options);
+        }
         const QString folder = ivok::ChooseSettingsFolder(options.SettingsDir, QDir::currentPath(),
                                                           ivok::ConfigHome());
         if (!ivok::MakeSettingsFolder(folder)) {

@@ -9,8 +9,9 @@ namespace ivok {
 QIcon ProgramIcon() {
     QSvgRenderer renderer(QStringLiteral(":/icons/ivok.svg"));
     QIcon icon;
-    if (!renderer.isValid())
+    if (!renderer.isValid()) {
         return icon;
+    }
     // Drawn once per size rather than scaled from one picture, so 16 pixels stay sharp. Title
     // bars, the tray and task switchers use these; larger pictures come from the installed SVG,
     // and each size here is sent to the X server with every window.

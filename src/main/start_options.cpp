@@ -44,49 +44,61 @@ TStartOptions ParseStartOptions(const QStringList& arguments, const QString& ver
     parser.addOption(help);
     parser.addOption(showVersion);
     parser.addOption(settingsDir);
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
         return Failure(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
+    }
+    if (!parser.positionalArguments().isEmpty()) {
         return Failure(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    if (parser.isSet(help))
+    }
+    if (parser.isSet(help)) {
         return {TStartOptions::TAction::ShowHelp, {}, QString::fromLatin1(kHelp)};
-    if (parser.isSet(showVersion))
+    }
+    if (parser.isSet(showVersion)) {
         return {TStartOptions::TAction::ShowVersion, {}, QStringLiteral("IVOK %1\n").arg(version)};
+    }
     const QString dir = parser.value(settingsDir);
-    if (parser.isSet(settingsDir) && dir.isEmpty())
+    if (parser.isSet(settingsDir) && dir.isEmpty()) {
         return Failure(QStringLiteral("The settings folder of '--settings-dir' is empty."));
+    }
     return {TStartOptions::TAction::Run, dir, {}};
 }
 
 QString ChooseSettingsFolder(const QString& given, const QString& currentFolder,
                              const QString& configHome) {
     const QDir current(currentFolder);
-    if (!given.isEmpty())
+    if (!given.isEmpty()) {
         return QDir::cleanPath(current.absoluteFilePath(given));
-    if (QFileInfo(current, QString::fromLatin1(kSettingsFileName)).isFile())
+    }
+    if (QFileInfo(current, QString::fromLatin1(kSettingsFileName)).isFile()) {
         return QDir::cleanPath(current.absolutePath());
-    if (configHome.isEmpty())
+    }
+    if (configHome.isEmpty()) {
         return QDir::cleanPath(current.absolutePath());
+    }
     return QDir::cleanPath(configHome + QStringLiteral("/ivok"));
 }
 
 QString ConfigHome() {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) {
         return xdg;
+    }
     const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty())
+    if (!home.isEmpty()) {
         return home + QStringLiteral("/.config");
+    }
     return {};
 }
 
 bool MakeSettingsFolder(const QString& folder) {
     const QFileInfo info(folder);
-    if (info.exists())
+    if (info.exists()) {
         return info.isDir();
-    if (!QDir().mkpath(info.absolutePath()))
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
         return false;
+    }
     // Session logs and the settings are the user's own: nobody else may list or read them.
     return ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0700) == 0 ||
            (errno == EEXIST && QFileInfo(folder).isDir());

@@ -35,10 +35,12 @@ bool IsBlank(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    }
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -47,11 +49,14 @@ char Fold(char c) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -61,19 +66,23 @@ bool IsQuote(char c) {
 
 void CheckName(std::string_view name, const char* what) {
     const std::string_view trimmed = Trim(name);
-    if (trimmed.empty())
+    if (trimmed.empty()) {
         throw SettingsNameError(std::string("The settings file cannot hold an empty ") + what +
                                 " name");
-    for (char c : trimmed)
-        if (c == ']' || c == '=' || c == '\r' || c == '\n')
+    }
+    for (char c : trimmed) {
+        if (c == ']' || c == '=' || c == '\r' || c == '\n') {
             throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                     " name \"" + std::string(trimmed) +
                                     "\": it contains ']', '=' or a line break");
+        }
+    }
     // A line that starts with one of these is a section header or a comment.
-    if (trimmed.front() == '[' || trimmed.front() == ';' || trimmed.front() == '#')
+    if (trimmed.front() == '[' || trimmed.front() == ';' || trimmed.front() == '#') {
         throw SettingsNameError(std::string("The settings file cannot hold the ") + what +
                                 " name \"" + std::string(trimmed) + "\": it starts with '" +
                                 trimmed.front() + "'");
+    }
 }
 
 } // namespace
@@ -84,8 +93,9 @@ IniFile::Stamp IniFile::StatFile(const std::string& path) {
     struct stat st {};
     Stamp s;
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
+        if (errno != ENOENT && errno != ENOTDIR) {
             s.Error = errno;
+        }
         return s;
     }
     s.Exists = true;
@@ -103,8 +113,9 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
     line.Raw = std::move(raw);
     line.Eol = std::move(eol);
     const std::string_view t = Trim(line.Text);
-    if (t.empty() || t.front() == ';' || t.front() == '#')
+    if (t.empty() || t.front() == ';' || t.front() == '#') {
         return line;
+    }
     // NUL bytes in front of a header still leave a header.
     const std::size_t open = t.find_first_not_of(std::string_view(" \t\0", 3));
     if (open != npos && t[open] == '[') {
@@ -119,12 +130,14 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
     // A line without "=" is a key with an empty value.
     const std::size_t eq = t.find('=');
     const std::string_view key = Trim(t.substr(0, eq));
-    if (key.empty())
+    if (key.empty()) {
         return line;
+    }
     line.Type = Kind::Key;
     line.Name = std::string(key);
-    if (eq != npos)
+    if (eq != npos) {
         line.Value = std::string(Trim(t.substr(eq + 1)));
+    }
     return line;
 }
 
@@ -144,14 +157,17 @@ void IniFile::RemoveLeftoverCopies() const {
 
 void IniFile::Refresh() {
     if (Refusal.empty()) {
-        if (const auto known = RefusedPaths().find(FilePath); known != RefusedPaths().end())
+        if (const auto known = RefusedPaths().find(FilePath); known != RefusedPaths().end()) {
             Refusal = known->second;
+        }
     }
     // A refused file is never read again: the handle lives on what it holds in memory.
-    if (!Refusal.empty())
+    if (!Refusal.empty()) {
         return;
-    if (BatchDepth > 0 && BatchLooked && Valid)
+    }
+    if (BatchDepth > 0 && BatchLooked && Valid) {
         return;
+    }
     BatchLooked = BatchDepth > 0;
     Stamp now = StatFile(FilePath);
     if (now.Error != 0) {
@@ -159,12 +175,14 @@ void IniFile::Refresh() {
         RefusedPaths()[FilePath] = Refusal;
         return;
     }
-    if (Valid && now == Loaded)
+    if (Valid && now == Loaded) {
         return;
+    }
     std::string data;
     if (now.Exists && !Load(data)) {
-        if (!Refusal.empty())
+        if (!Refusal.empty()) {
             return;
+        }
         now = Stamp{}; // gone between the two looks: a missing file
     }
     Lines.clear();
@@ -182,8 +200,9 @@ bool IniFile::Load(std::string& data) {
     };
     // Non-blocking, so that a named pipe in the file's place cannot hang the program.
     const int fd = ::open(FilePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return errno == ENOENT ? false : refuse(std::strerror(errno));
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
@@ -197,18 +216,21 @@ bool IniFile::Load(std::string& data) {
     data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
-        if (got == data.size())
+        if (got == data.size()) {
             data.resize(got + 4096 + got / 2);
+        }
         const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             const int error = errno;
             ::close(fd);
             return refuse(std::strerror(error));
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
@@ -219,25 +241,29 @@ bool IniFile::Load(std::string& data) {
 void IniFile::Split(const std::string& data) {
     std::size_t start = 0;
     ByteOrderMark = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
-    if (ByteOrderMark)
+    if (ByteOrderMark) {
         start = kByteOrderMark.size();
+    }
     // A line ends at LF, CR LF or a CR alone, as the old reader had it. The next LF and the next
     // CR are each looked for only once they are passed, so a long file is cut in one sweep.
     std::size_t nextLf = data.find('\n', start);
     std::size_t nextCr = data.find('\r', start);
     while (start < data.size()) {
-        if (nextLf != npos && nextLf < start)
+        if (nextLf != npos && nextLf < start) {
             nextLf = data.find('\n', start);
-        if (nextCr != npos && nextCr < start)
+        }
+        if (nextCr != npos && nextCr < start) {
             nextCr = data.find('\r', start);
+        }
         const std::size_t end = std::min(nextLf, nextCr);
         if (end == npos) {
             Lines.push_back(ParseLine(data.substr(start), ""));
             break;
         }
         std::string eol = "\n";
-        if (data[end] == '\r')
+        if (data[end] == '\r') {
             eol = end + 1 < data.size() && data[end + 1] == '\n' ? "\r\n" : "\r";
+        }
         Lines.push_back(ParseLine(data.substr(start, end - start), eol));
         start = end + eol.size();
     }
@@ -245,57 +271,69 @@ void IniFile::Split(const std::string& data) {
 
 std::string IniFile::NewLineEnd() const {
     // Follow the file's own convention, so a file from Windows keeps its CR LF.
-    for (const Line& l : Lines)
-        if (!l.Eol.empty())
+    for (const Line& l : Lines) {
+        if (!l.Eol.empty()) {
             return l.Eol;
+        }
+    }
     return "\n";
 }
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     section = Trim(section);
-    if (section.empty())
+    if (section.empty()) {
         return npos;
-    for (std::size_t i = 0; i < Lines.size(); ++i)
-        if (Lines[i].Type == Kind::Section && SameName(Lines[i].Name, section))
+    }
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        if (Lines[i].Type == Kind::Section && SameName(Lines[i].Name, section)) {
             return i;
+        }
+    }
     return npos;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < Lines.size() && Lines[i].Type != Kind::Section)
+    while (i < Lines.size() && Lines[i].Type != Kind::Section) {
         ++i;
+    }
     return i;
 }
 
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     key = Trim(key);
     const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i)
-        if (Lines[i].Type == Kind::Key && SameName(Lines[i].Name, key))
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (Lines[i].Type == Kind::Key && SameName(Lines[i].Name, key)) {
             return i;
+        }
+    }
     return npos;
 }
 
 std::string IniFile::DecodeValue(std::string_view v) {
     v = Trim(v);
-    if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front())
+    if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) {
         return std::string(v.substr(1, v.size() - 2));
+    }
     return std::string(v);
 }
 
 std::string IniFile::EncodeValue(std::string_view value) {
     std::string v(value);
-    for (char& c : v)
-        if (c == '\r' || c == '\n')
+    for (char& c : v) {
+        if (c == '\r' || c == '\n') {
             c = ' ';
+        }
+    }
     // Quote only what the reader would otherwise change: outer blanks, or a value that is
     // itself enclosed in a pair of quotes.
     const bool needsQuotes =
         !v.empty() && (IsBlank(v.front()) || IsBlank(v.back()) ||
                        (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()));
-    if (needsQuotes)
+    if (needsQuotes) {
         return '"' + v + '"';
+    }
     return v;
 }
 
@@ -303,11 +341,13 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) {
     Refresh();
     const std::size_t header = FindSection(section);
-    if (header == npos)
+    if (header == npos) {
         return std::string(defaultValue);
+    }
     const std::size_t k = FindKey(header, key);
-    if (k == npos)
+    if (k == npos) {
         return std::string(defaultValue);
+    }
     return DecodeValue(Lines[k].Value);
 }
 
@@ -323,8 +363,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string text = std::string(Trim(key)) + "=" + EncodeValue(value);
     std::size_t header = FindSection(section);
     if (header == npos) {
-        if (!Lines.empty() && Lines.back().Eol.empty())
+        if (!Lines.empty() && Lines.back().Eol.empty()) {
             Lines.back().Eol = NewLineEnd();
+        }
         const std::string eol = NewLineEnd();
         std::string headerLine(1, '[');
         headerLine.append(Trim(section)).push_back(']');
@@ -337,18 +378,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (k != npos) {
         // The key keeps the spelling it has in the file.
         const std::string replaced = Lines[k].Name + "=" + EncodeValue(value);
-        if (Lines[k].Text == replaced)
+        if (Lines[k].Text == replaced) {
             return UpdateFile();
+        }
         Lines[k] = MakeLine(replaced, Lines[k].Eol.empty() ? NewLineEnd() : Lines[k].Eol);
         Changed();
         return;
     }
     // After the last line of the section that is not blank.
     std::size_t at = SectionEnd(header);
-    while (at > header + 1 && Trim(Lines[at - 1].Text).empty())
+    while (at > header + 1 && Trim(Lines[at - 1].Text).empty()) {
         --at;
-    if (Lines[at - 1].Eol.empty())
+    }
+    if (Lines[at - 1].Eol.empty()) {
         Lines[at - 1].Eol = NewLineEnd();
+    }
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(text, NewLineEnd()));
     Changed();
 }
@@ -357,11 +401,13 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     try {
         Refresh();
         const std::size_t header = FindSection(section);
-        if (header == npos)
+        if (header == npos) {
             return;
+        }
         const std::size_t k = FindKey(header, key);
-        if (k == npos)
+        if (k == npos) {
             return;
+        }
         Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(k));
         Changed();
     } catch (const SettingsWriteError&) {
@@ -372,8 +418,9 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 void IniFile::EraseSection(std::string_view section) {
     Refresh();
     const std::size_t header = FindSection(section);
-    if (header == npos)
+    if (header == npos) {
         return;
+    }
     const std::size_t end = SectionEnd(header);
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(header),
                 Lines.begin() + static_cast<std::ptrdiff_t>(end));
@@ -383,8 +430,9 @@ void IniFile::EraseSection(std::string_view section) {
 void IniFile::RemoveHiddenCopies(std::string_view section, std::string_view key) {
     Refresh();
     const std::size_t first = FindSection(section);
-    if (first == npos)
+    if (first == npos) {
         return;
+    }
     section = Trim(section);
     key = Trim(key);
     // The visible copy is the first of the first section, so nothing before it is removed.
@@ -403,19 +451,22 @@ void IniFile::RemoveHiddenCopies(std::string_view section, std::string_view key)
         }
         ++i;
     }
-    if (removed)
+    if (removed) {
         Changed();
+    }
 }
 
 void IniFile::Changed() {
     Dirty = true;
-    if (BatchDepth == 0)
+    if (BatchDepth == 0) {
         UpdateFile();
+    }
 }
 
 void IniFile::UpdateFile() {
-    if (!Dirty || BatchDepth > 0)
+    if (!Dirty || BatchDepth > 0) {
         return;
+    }
     if (!Refusal.empty()) {
         Dirty = false; // the change lives in memory only
         return;
@@ -437,11 +488,13 @@ void IniFile::Save() {
     mode_t mode = 0;
     if (existing.Exists) {
         // A read-only settings file stays unwritten, as the old program behaved.
-        if (::access(FilePath.c_str(), W_OK) != 0)
+        if (::access(FilePath.c_str(), W_OK) != 0) {
             throw SettingsWriteError(FilePath);
+        }
         struct stat st {};
-        if (::stat(FilePath.c_str(), &st) == 0)
+        if (::stat(FilePath.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -456,14 +509,16 @@ void IniFile::Save() {
 
     std::string temp;
     const int fd = CreateTempBeside(FilePath, kTempMarker, temp);
-    if (fd < 0)
+    if (fd < 0) {
         throw SettingsWriteError(FilePath);
+    }
     bool ok = ::fchmod(fd, mode) == 0;
     std::size_t done = 0;
     while (ok && done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n <= 0) {
             ok = false;
             break;

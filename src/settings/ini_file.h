@@ -45,8 +45,9 @@ public:
     // replaces the file once instead of once per key; and the file is looked at once, at the
     // batch's first access, since no other handle runs in the middle of one store operation.
     void BeginBatch() {
-        if (BatchDepth++ == 0)
+        if (BatchDepth++ == 0) {
             BatchLooked = false;
+        }
     }
     void EndBatch() { --BatchDepth; }
 

@@ -26,32 +26,37 @@ constexpr std::string_view kTempMarker = ".new-";
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Tightens a file or folder that others may read, when it is ours. False when it stays open.
 bool MakePrivate(const std::string& path, mode_t privateMode) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 077) == 0)
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 077) == 0) {
         return true;
+    }
     return st.st_uid == ::geteuid() && ::chmod(path.c_str(), privateMode) == 0;
 }
 
 void InitSodium() {
-    if (sodium_init() < 0)
+    if (sodium_init() < 0) {
         throw std::runtime_error("libsodium could not be initialised");
+    }
 }
 
 bool MakeDirs(const std::string& dir) {
     // Create each missing component, the last one private.
     for (std::size_t i = 1; i <= dir.size(); ++i) {
-        if (i < dir.size() && dir[i] != '/')
+        if (i < dir.size() && dir[i] != '/') {
             continue;
+        }
         const std::string part = dir.substr(0, i);
-        if (::mkdir(part.c_str(), i == dir.size() ? 0700 : 0755) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), i == dir.size() ? 0700 : 0755) != 0 && errno != EEXIST) {
             return false;
+        }
     }
     return true;
 }
@@ -60,10 +65,12 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -79,12 +86,13 @@ PasswordVault::PasswordVault(std::string keyPath) : KeyFile(std::move(keyPath)) 
 
 std::string PasswordVault::DefaultKeyPath() {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::string(home) + "/.config";
-    else
+    } else {
         base = ".config";
+    }
     return base + "/ivok/secret.key";
 }
 
@@ -95,8 +103,9 @@ bool PasswordVault::IsProtected(std::string_view stored) {
 PasswordVault::KeyState PasswordVault::LoadKey(std::string& key, std::string& reason) const {
     const int fd = ::open(KeyFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR) {
             return KeyState::Missing;
+        }
         reason = std::strerror(errno);
         return KeyState::Damaged;
     }
@@ -115,16 +124,18 @@ PasswordVault::KeyState PasswordVault::LoadKey(std::string& key, std::string& re
     std::size_t got = 0;
     while (got < key.size()) {
         const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             reason = std::strerror(errno);
             ::close(fd);
             sodium_memzero(key.data(), key.size());
             return KeyState::Damaged;
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
@@ -156,8 +167,9 @@ std::string PasswordVault::LoadOrCreateKey() const {
         break;
     }
     const std::size_t slash = KeyFile.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeDirs(KeyFile.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakeDirs(KeyFile.substr(0, slash))) {
         throw SettingsWriteError(KeyFile);
+    }
     key.assign(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
     // Written aside, then linked into place: a crash never leaves a short key behind, and a
@@ -179,10 +191,12 @@ std::string PasswordVault::LoadOrCreateKey() const {
         return key;
     }
     sodium_memzero(key.data(), key.size());
-    if (taken && LoadKey(key, reason) == KeyState::Loaded)
+    if (taken && LoadKey(key, reason) == KeyState::Loaded) {
         return key;
-    if (taken && !reason.empty())
+    }
+    if (taken && !reason.empty()) {
         throw KeyFileError(DamagedText(reason));
+    }
     throw SettingsWriteError(KeyFile);
 }
 
@@ -190,23 +204,26 @@ std::vector<TFileProblem> PasswordVault::CheckKeyFile() const {
     std::vector<TFileProblem> problems;
     // What a creation killed before its link left: the old fixed name and the new pattern.
     RemoveLeftovers(KeyFile, kTempMarker);
-    if (struct stat st{}; ::lstat((KeyFile + ".new").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (struct stat st{}; ::lstat((KeyFile + ".new").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         ::unlink((KeyFile + ".new").c_str());
+    }
 
     const std::string folder = FolderOf(KeyFile);
-    if (!MakePrivate(folder, 0700))
+    if (!MakePrivate(folder, 0700)) {
         problems.push_back({true, "The password key folder " + folder +
                                       " is open to other users, and IVOK cannot change its "
                                       "permissions."});
+    }
     std::string key;
     std::string reason;
     switch (LoadKey(key, reason)) {
     case KeyState::Loaded:
         sodium_memzero(key.data(), key.size());
-        if (!MakePrivate(KeyFile, 0600))
+        if (!MakePrivate(KeyFile, 0600)) {
             problems.push_back({true, "The password key file " + KeyFile +
                                           " can be read by other users, and IVOK cannot change "
                                           "its permissions."});
+        }
         break;
     case KeyState::Damaged:
         problems.push_back({false, DamagedText(reason)});
@@ -218,8 +235,9 @@ std::vector<TFileProblem> PasswordVault::CheckKeyFile() const {
 }
 
 std::string PasswordVault::Protect(std::string_view password) const {
-    if (password.empty())
+    if (password.empty()) {
         return {};
+    }
     std::string key = LoadOrCreateKey();
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                    password.size());
@@ -236,30 +254,36 @@ std::string PasswordVault::Protect(std::string_view password) const {
 }
 
 std::string PasswordVault::Reveal(std::string_view stored) const {
-    if (!IsProtected(stored))
+    if (!IsProtected(stored)) {
         return std::string(stored);
+    }
     const std::string_view b64 = stored.substr(kPrefix.size());
-    if (b64.empty())
+    if (b64.empty()) {
         return {};
+    }
     std::vector<unsigned char> box(b64.size());
     std::size_t len = 0;
     if (sodium_base642bin(box.data(), box.size(), b64.data(), b64.size(), nullptr, &len, nullptr,
-                          kB64) != 0)
+                          kB64) != 0) {
         return {};
-    if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+    }
+    if (len < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
         return {};
+    }
     std::string key;
     std::string reason;
-    if (LoadKey(key, reason) != KeyState::Loaded)
+    if (LoadKey(key, reason) != KeyState::Loaded) {
         return {};
+    }
     const std::size_t cipherLen = len - crypto_secretbox_NONCEBYTES;
     std::string plain(cipherLen - crypto_secretbox_MACBYTES, '\0');
     const int rc = crypto_secretbox_open_easy(
         reinterpret_cast<unsigned char*>(plain.data()), box.data() + crypto_secretbox_NONCEBYTES,
         cipherLen, box.data(), reinterpret_cast<const unsigned char*>(key.data()));
     sodium_memzero(key.data(), key.size());
-    if (rc != 0)
+    if (rc != 0) {
         return {};
+    }
     return plain;
 }
 

@@ -63,14 +63,16 @@ const std::string& TSettings::Path() const {
 
 std::vector<TFileProblem> TSettings::CheckFiles() const {
     std::vector<TFileProblem> problems;
-    if (const std::string& reason = File_().ReadRefusal(); !reason.empty())
+    if (const std::string& reason = File_().ReadRefusal(); !reason.empty()) {
         problems.push_back({false, "Unable to read the settings file " + Path() + " (" + reason +
                                        ").\nIVOK starts with the default settings and writes "
                                        "nothing to this file until it ends."});
-    else
+    } else {
         File_().RemoveLeftoverCopies(); // a run that changes nothing never writes
-    for (TFileProblem& problem : Vault->CheckKeyFile())
+    }
+    for (TFileProblem& problem : Vault->CheckKeyFile()) {
         problems.push_back(std::move(problem));
+    }
     return problems;
 }
 

@@ -14,8 +14,9 @@ constexpr std::size_t kRandomChars = 6;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -29,11 +30,14 @@ bool IsAlnum(char c) {
 }
 
 bool IsLeftoverName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + kRandomChars || name.substr(0, prefix.size()) != prefix)
+    if (name.size() != prefix.size() + kRandomChars || name.substr(0, prefix.size()) != prefix) {
         return false;
-    for (char c : name.substr(prefix.size()))
-        if (!IsAlnum(c))
+    }
+    for (char c : name.substr(prefix.size())) {
+        if (!IsAlnum(c)) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -43,8 +47,9 @@ int CreateTempBeside(const std::string& target, std::string_view marker, std::st
     tempPath = target;
     tempPath.append(marker).append(kRandomChars, 'X');
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return -1;
+    }
     // A fresh file nobody else can hold yet: the lock is always granted.
     ::flock(fd, LOCK_EX | LOCK_NB);
     return fd;
@@ -54,19 +59,23 @@ void RemoveLeftovers(const std::string& target, std::string_view marker) {
     const std::string folder = FolderOf(target);
     const std::string prefix = NameOf(target) + std::string(marker);
     DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
+    if (dir == nullptr) {
         return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsLeftoverName(entry->d_name, prefix))
+        if (!IsLeftoverName(entry->d_name, prefix)) {
             continue;
+        }
         const std::string path = folder + "/" + entry->d_name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
             continue;
+        }
         struct stat st {};
         // A file still locked is being written by a running program.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             ::unlink(path.c_str());
+        }
         ::close(fd);
     }
     ::closedir(dir);
@@ -86,8 +95,9 @@ void SyncFolderOf(const std::string& path) {
     (void)path;
 #else
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return;
+    }
     ::fsync(fd);
     ::close(fd);
 #endif

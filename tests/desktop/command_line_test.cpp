@@ -46,8 +46,9 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Root.isValid());
-        for (const char* dir : {"cwd", "xdg", "home", "runtime"})
+        for (const char* dir : {"cwd", "xdg", "home", "runtime"}) {
             ASSERT_TRUE(QDir(Root.path()).mkpath(dir));
+        }
         QFile::setPermissions(Path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const auto& [folder, path] : FolderPaths()) {
@@ -74,10 +75,11 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", Path("home"));
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
-        if (setXdg)
+        if (setXdg) {
             env.insert("XDG_CONFIG_HOME", Path("xdg"));
-        else
+        } else {
             env.remove("XDG_CONFIG_HOME");
+        }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(Path("cwd"));
         process.start(IVOK_BINARY, arguments);
@@ -86,9 +88,11 @@ protected:
     // The folders whose server saw a connection.
     std::vector<TFolder> Connected() const {
         std::vector<TFolder> connected;
-        for (const auto& [folder, server] : Servers)
-            if (server->hasPendingConnections())
+        for (const auto& [folder, server] : Servers) {
+            if (server->hasPendingConnections()) {
                 connected.push_back(folder);
+            }
+        }
         return connected;
     }
 
@@ -132,15 +136,17 @@ TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
     PutSettings(TFolder::Current);
     const std::string root = Root.path().toStdString();
     const auto withRoot = [&](std::string text) {
-        for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
+        for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) {
             text.replace(at, 6, root);
+        }
         return text;
     };
     for (const TPrintCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QStringList arguments;
-        for (const QString& argument : c.Arguments)
+        for (const QString& argument : c.Arguments) {
             arguments << QString::fromStdString(withRoot(argument.toStdString()));
+        }
         QProcess process;
         Start(process, arguments);
         ASSERT_TRUE(process.waitForFinished(10000));
@@ -192,8 +198,9 @@ TEST_F(CommandLineTest, StartsWithTheSettingsOfTheChosenFolder) {
     };
     for (const TRunCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        for (const TFolder folder : c.SettingsIn)
+        for (const TFolder folder : c.SettingsIn) {
             PutSettings(folder);
+        }
         QStringList arguments = c.Arguments;
         arguments.replaceInStrings("{given}", Path("given"));
         QProcess process;
@@ -203,8 +210,9 @@ TEST_F(CommandLineTest, StartsWithTheSettingsOfTheChosenFolder) {
         process.waitForFinished(10000);
         EXPECT_EQ(Connected(), std::vector<TFolder>{c.Used});
         for (const auto& [folder, path] : FolderPaths()) {
-            while (Servers[folder]->hasPendingConnections())
+            while (Servers[folder]->hasPendingConnections()) {
                 delete Servers[folder]->nextPendingConnection();
+            }
             QFile::remove(Path(path) + "/SETTINGS.OCF");
         }
     }

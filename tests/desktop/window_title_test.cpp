@@ -37,8 +37,9 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 // The title the window manager shows: _NET_WM_NAME of the widget's X window.
 QString ServerTitle(QWidget& widget) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    if (x11 == nullptr) {
         return QStringLiteral("<not on X11>");
+    }
     xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(widget.winId());
     const xcb_get_property_cookie_t cookie =
@@ -61,8 +62,9 @@ QString ModalTitle(const std::function<void()>& open) {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
+        if (modal == nullptr) {
             return;
+        }
         poll.stop();
         title = ServerTitle(*modal);
         modal->close();

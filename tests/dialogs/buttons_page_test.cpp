@@ -15,8 +15,9 @@ std::string StyleWithButtons(const std::vector<std::string>& names) {
     std::string text =
         "[Main]\r\nDefaultConfiguration=C_Home\r\nAllConfigurations=C_Home\r\n"
         "AllStyles=S_Dark\r\n[C_Home]\r\nStyle=S_Dark\r\n[S_Dark]\r\nButtons=yes\r\n";
-    for (std::size_t n = 0; n < names.size(); ++n)
+    for (std::size_t n = 0; n < names.size(); ++n) {
         text += "Button" + std::to_string(n + 1) + "=" + names[n] + "," + names[n] + "\r\n";
+    }
     return text;
 }
 
@@ -24,8 +25,9 @@ class ButtonsPageTest : public StylePagesTest {
 protected:
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int n = 0; n < State().WorkingStyle.Count; ++n)
+        for (int n = 0; n < State().WorkingStyle.Count; ++n) {
             names.push_back(State().WorkingStyle.Button.at(static_cast<std::size_t>(n)).Name);
+        }
         return names;
     }
     void ShowNumber(int number) { Buttons->MstUpDown->setValue(number); }
@@ -62,8 +64,9 @@ class ButtonEditTest : public ButtonsPageTest, public testing::WithParamInterfac
 TEST_P(ButtonEditTest, ButtonsAndNumberShownAfterTheEdit) {
     const EditCase& c = GetParam();
     Open(StyleWithButtons(c.Before));
-    if (c.Shown > 0)
+    if (c.Shown > 0) {
         ShowNumber(c.Shown);
+    }
     switch (c.Action) {
     case TAction::NewBefore:
         AnswerNew(mrOk, QStringLiteral("N"));
@@ -129,8 +132,9 @@ TEST_F(ButtonsPageTest, AStyleWithoutButtonsOffersOnlyAfter) {
 
 TEST_F(ButtonsPageTest, ThirtyTwoButtonsRefuseANewOne) {
     std::vector<std::string> full;
-    for (int n = 1; n <= 32; ++n)
+    for (int n = 1; n <= 32; ++n) {
         full.push_back("b" + std::to_string(n));
+    }
     Open(StyleWithButtons(full));
     Answers.ThenBox(QMessageBox::Ok);
     Buttons->MStNew->click();
@@ -167,8 +171,9 @@ TEST_F(ButtonsPageTest, FiveButtonsCutToTwoLeaveOnlyButton1AndButton2) {
     Buttons->MStStore->click();
     EXPECT_EQ(Key("S_Dark", "Button1"), "A,A");
     EXPECT_EQ(Key("S_Dark", "Button2"), "B,B");
-    for (const char* gone : {"Button3", "Button4", "Button5"})
+    for (const char* gone : {"Button3", "Button4", "Button5"}) {
         EXPECT_EQ(Key("S_Dark", gone), "<missing>") << gone;
+    }
 }
 
 TEST_F(ButtonsPageTest, DeleteAnsweredNoKeepsTheButtons) {
@@ -187,8 +192,9 @@ TEST_F(ButtonsPageTest, UntickingDisablesTheControlsAndSavesNoWithTheButtons) {
     Buttons->MStCheckButton->click();
     for (QWidget* control :
          {static_cast<QWidget*>(Buttons->MStNew), static_cast<QWidget*>(Buttons->MstButton),
-          static_cast<QWidget*>(Buttons->MstUpDown), static_cast<QWidget*>(Buttons->MStDel)})
+          static_cast<QWidget*>(Buttons->MstUpDown), static_cast<QWidget*>(Buttons->MStDel)}) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
     Buttons->MStStore->click();
     EXPECT_EQ(Key("S_Dark", "Buttons"), "no");
     EXPECT_EQ(Key("S_Dark", "Button1"), "A,A");

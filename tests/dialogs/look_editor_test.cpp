@@ -36,10 +36,11 @@ TEST_P(ChooserEntryTest, ColourPickedOnAnEntryIsSavedUnderItsKey) {
     for (const char* key :
          {"Default", "Echo", "Server", "Me", "Emote", "Other", "AboutMe", "MyTalk"}) {
         const std::string value = Key("S_Dark", key);
-        if (std::string(key) == c.Key)
+        if (std::string(key) == c.Key) {
             EXPECT_EQ(value.substr(0, value.find(',')), "0x563412") << key;
-        else
+        } else {
             EXPECT_NE(value.substr(0, value.find(',')), "0x563412") << key;
+        }
     }
 }
 

@@ -53,18 +53,21 @@ private:
     void Poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible() ||
-            Ignored.contains(QString::fromLatin1(dialog->metaObject()->className())))
+            Ignored.contains(QString::fromLatin1(dialog->metaObject()->className()))) {
             return;
+        }
         TSeenModal seen;
         seen.Class = QString::fromLatin1(dialog->metaObject()->className());
         seen.Title = dialog->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             seen.Text = box->text();
             seen.Icon = box->icon();
-            for (QAbstractButton* button : box->buttons())
+            for (QAbstractButton* button : box->buttons()) {
                 seen.Buttons << button->text().remove(QLatin1Char('&'));
-            if (box->defaultButton() != nullptr)
+            }
+            if (box->defaultButton() != nullptr) {
                 seen.DefaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
+            }
         }
         Seen.push_back(seen);
         if (Queue.empty()) {
@@ -75,8 +78,9 @@ private:
         TAnswer answer = std::move(Queue.front());
         Queue.pop_front();
         answer(*dialog);
-        if (dialog->isVisible())
+        if (dialog->isVisible()) {
             dialog->reject();
+        }
     }
 
     std::deque<TAnswer> Queue;

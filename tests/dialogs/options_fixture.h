@@ -60,8 +60,9 @@ protected:
         };
         Form->Hooks.ShowMessage = [this](const TOptionsMessage& message) {
             Messages.push_back(message);
-            if (MessageAnswers.empty())
+            if (MessageAnswers.empty()) {
                 return true;
+            }
             const bool yes = MessageAnswers.front();
             MessageAnswers.pop_front();
             return yes;

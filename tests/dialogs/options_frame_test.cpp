@@ -146,8 +146,9 @@ TEST(ParseMinutesTest, AnOptionalMinusAndDigits) {
     EXPECT_EQ(minutes, -3);
     EXPECT_TRUE(ParseMinutes("007", minutes));
     EXPECT_EQ(minutes, 7);
-    for (const char* bad : {"", "-", " 5", "5 ", "+5", "1e3", "--1"})
+    for (const char* bad : {"", "-", " 5", "5 ", "+5", "1e3", "--1"}) {
         EXPECT_FALSE(ParseMinutes(bad, minutes)) << bad;
+    }
 }
 
 TEST_F(OptionsTest, EveryControlHasANameAPersonWouldRead) {
@@ -179,8 +180,9 @@ TEST_F(OptionsTest, EveryControlHasANameAPersonWouldRead) {
         {"GenButtonOk", "Ok"},
         {"ButtonCancel", "Cancel"},
     };
-    for (const auto& [object, name] : expected)
+    for (const auto& [object, name] : expected) {
         EXPECT_EQ(AccessibleName(Find<QWidget>(object)).trimmed(), QLatin1String(name)) << object;
+    }
 }
 
 TEST_F(OptionsTest, ThePromptOfTheSessionsPageIsNamedByItsCaption) {
@@ -203,8 +205,9 @@ std::vector<std::string> TabOrder(QWidget* page, QWidget* first) {
     std::vector<std::string> order;
     QWidget* at = first;
     do {
-        if (page->isAncestorOf(at) && at->focusPolicy() & Qt::TabFocus && at->isEnabled())
+        if (page->isAncestorOf(at) && at->focusPolicy() & Qt::TabFocus && at->isEnabled()) {
             order.push_back(at->objectName().toStdString());
+        }
         at = at->nextInFocusChain();
     } while (at != first);
     return order;

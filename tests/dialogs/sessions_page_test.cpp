@@ -21,8 +21,9 @@ protected:
     }
     QStringList Listed() const {
         QStringList names;
-        for (int row = 0; row < Page->ConList->count(); ++row)
+        for (int row = 0; row < Page->ConList->count(); ++row) {
             names.push_back(Page->ConList->item(row)->text());
+        }
         return names;
     }
     QString Selected() const { return Page->ConList->currentItem()->text(); }
@@ -32,8 +33,9 @@ protected:
     QStringList AutorunChoices() const {
         auto* choices = Find<QComboBox>("GenAutoSession");
         QStringList names;
-        for (int i = 0; i < choices->count(); ++i)
+        for (int i = 0; i < choices->count(); ++i) {
             names.push_back(choices->itemText(i));
+        }
         return names;
     }
     TSessionsPage* Page = nullptr;

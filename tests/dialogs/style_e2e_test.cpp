@@ -39,8 +39,7 @@ protected:
         Form = std::make_unique<TFormIVOK>(Dir->Path());
         Away = std::make_unique<TFormAway>();
         Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
-        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver,
-                                                 "Test OS", Form.get());
+        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver, "Test OS", Form.get());
         ConnectOptionsDialog(*Form, *Options);
         Options->SetNameDialog(&Prompt);
         Options->SetButtonDialogs(&InsertForm, &EditorForm);
@@ -130,8 +129,9 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
     QTimer::singleShot(0, Options.get(), [&] {
         MakeTheStyleNightAndGiveItToTheSession();
         done = true;
-        if (Options->isVisible())
+        if (Options->isVisible()) {
             Options->done(mrCancel);
+        }
     });
     QTest::keyClick(FindTextSend(*Form), Qt::Key_F1);
     ASSERT_TRUE(done);

@@ -39,16 +39,18 @@ class TFakePickers : public TStylePickers {
 public:
     std::optional<QFont> PickFont(const QString& face) override {
         FontStarts.push_back(face);
-        if (Fonts.empty())
+        if (Fonts.empty()) {
             return std::nullopt;
+        }
         std::optional<QFont> font = Fonts.front();
         Fonts.pop_front();
         return font;
     }
     std::optional<QColor> PickColor(std::optional<QColor> start) override {
         ColorStarts.push_back(start);
-        if (Colors.empty())
+        if (Colors.empty()) {
             return std::nullopt;
+        }
         std::optional<QColor> color = Colors.front();
         Colors.pop_front();
         return color;
@@ -98,8 +100,9 @@ protected:
     // The styles the Sessions page offers.
     QStringList SessionStyles() const {
         QStringList names;
-        for (int row = 0; row < Form->Connections->ConStyles->count(); ++row)
+        for (int row = 0; row < Form->Connections->ConStyles->count(); ++row) {
             names << Form->Connections->ConStyles->itemText(row);
+        }
         return names;
     }
 
@@ -121,8 +124,9 @@ protected:
     }
     QStringList Listed() const {
         QStringList names;
-        for (int row = 0; row < Styles->StyList->count(); ++row)
+        for (int row = 0; row < Styles->StyList->count(); ++row) {
             names << Styles->StyList->item(row)->text();
+        }
         return names;
     }
     // Answers the one-line prompt with `text` and OK (or Cancel when `ok` is false).

@@ -71,7 +71,8 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         // Closing the menu without a command sets the state back to none.
         EXPECT_EQ(Form->PointerMenuState, pmNone) << "opened with " << c.State;
         EXPECT_EQ(FindTextIn(*Form)->textCursor().hasSelection(), c.SelectionKept);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.
         const QPoint textPoint = FindTextIn(*Form)->viewport()->mapTo(FindTextIn(*Form), at);
         EXPECT_EQ(Menus.Places.back().y(), Form->y() + FindTextIn(*Form)->y() + textPoint.y() + 5);

@@ -40,8 +40,9 @@ void Fail(const char* what, int line) {
 
 #define Check(ok)                                                                                  \
     do {                                                                                           \
-        if (!(ok))                                                                                 \
+        if (!(ok)) {                                                                               \
             Fail(#ok, __LINE__);                                                                   \
+        }                                                                                          \
     } while (false)
 
 } // namespace

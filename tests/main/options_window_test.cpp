@@ -28,8 +28,8 @@ protected:
                                             "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
                                             "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n");
         Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver,
-                                                 Form->OsVersion().Text, Form.get());
+        Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver, Form->OsVersion().Text,
+                                                 Form.get());
         Selection = new TFormSelection(Form.get());
         Name = new TFormName(Form.get());
         Away = std::make_unique<TFormAway>();

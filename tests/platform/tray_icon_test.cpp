@@ -17,8 +17,9 @@ TEST(TrayIconTest, OnlyALeftClickAsksForTheWindow) {
     TTrayIcon tray;
     QSignalSpy restore(&tray, &TTrayIcon::LeftButtonDown);
     for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
-                              QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown})
+                              QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown}) {
         tray.OnActivated(reason);
+    }
     EXPECT_EQ(restore.count(), 0);
     tray.OnActivated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(restore.count(), 1);

@@ -157,8 +157,9 @@ TEST_F(IniFileTest, BadNamesAreRefusedAndTheFileIsUntouched) {
         {"Ma]in", "k"}, {"Main", "k=v"}, {"Ma\nin", "k"}, {"Main", "k\r"}, {"", "k"},
         {"Main", " "},  {"Main", "[k"},  {"Main", ";k"},  {"Main", "#k"},  {"#Main", "k"},
     };
-    for (const auto& [section, key] : bad)
+    for (const auto& [section, key] : bad) {
         EXPECT_THROW(f.WriteString(section, key, "v"), SettingsNameError) << section << key;
+    }
     EXPECT_EQ(Content(), "[Main]\na=1\n");
 }
 
@@ -176,8 +177,9 @@ TEST_F(IniFileTest, RefusedWriteRaisesUnableToWrite) {
     IniFile ok = Open("[Main]\n");
     ok.WriteString("Main", "a", "1");
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path())) {
         files += entry.is_regular_file() ? 1 : 0;
+    }
     EXPECT_EQ(files, 1);
 }
 
@@ -195,9 +197,11 @@ TEST_F(IniFileTest, LeftoverCopiesAreRemovedByTheNextWrite) {
     f.WriteString("Main", "a", "2");
     ::close(busy);
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path()))
-        if (entry.is_regular_file())
+    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path())) {
+        if (entry.is_regular_file()) {
             names.insert(entry.path().filename().string());
+        }
+    }
     EXPECT_EQ(names,
               (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.backup",
                                      "SETTINGS.OCF.saving-Ab12Cde", "SETTINGS.OCF.saving-Busy00"}));
@@ -206,8 +210,9 @@ TEST_F(IniFileTest, LeftoverCopiesAreRemovedByTheNextWrite) {
 
 TEST_F(IniFileTest, BadFilesLoadWithoutCrashing) {
     std::string garbage;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 5000; ++i) {
         garbage += static_cast<char>((i * 7919) % 256);
+    }
     struct Case {
         const char* what;
         std::string file;

@@ -51,8 +51,9 @@ TEST(PasswordVault, UnwritableKeyFolderIsAWriteError) {
 
 std::set<std::string> FilesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
+    }
     return names;
 }
 
@@ -76,10 +77,11 @@ TEST(PasswordVault, DamagedKeyFileIsNeverReplaced) {
         const std::string key = PasswordVault::DefaultKeyPath();
         const std::string folder = tmp.Path() + "/config/ivok";
         std::filesystem::create_directories(folder);
-        if (c.folder)
+        if (c.folder) {
             std::filesystem::create_directory(key);
-        else
+        } else {
             tmp.Write("config/ivok/secret.key", c.bytes);
+        }
         tmp.Write("SETTINGS.OCF", settings);
         TSettings store;
         store.OpenSettings(tmp.Path());
@@ -132,8 +134,9 @@ TEST(PasswordVault, KeyFileAndFolderOpenToOthersAreTightened) {
     ::chmod(folder.c_str(), 0755);
     ::chmod(vault.KeyPath().c_str(), 0644);
     if (::chown(folder.c_str(), 12345, static_cast<gid_t>(-1)) != 0 ||
-        ::chown(vault.KeyPath().c_str(), 12345, static_cast<gid_t>(-1)) != 0)
+        ::chown(vault.KeyPath().c_str(), 12345, static_cast<gid_t>(-1)) != 0) {
         GTEST_SKIP() << "only root can give a file to another user";
+    }
     EXPECT_EQ(vault.CheckKeyFile(),
               (std::vector<TFileProblem>{
                   {true, "The password key folder " + folder +

@@ -171,11 +171,11 @@ TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         }
         test::TempDir tmp;
         const std::string path = tmp.File("SETTINGS.OCF");
-        if (c.folder)
+        if (c.folder) {
             std::filesystem::create_directory(path);
-        else if (c.pipe)
+        } else if (c.pipe) {
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        else {
+        } else {
             tmp.Write("SETTINGS.OCF", sessions);
             ::chmod(path.c_str(), c.mode);
         }
@@ -217,8 +217,9 @@ TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
             EXPECT_EQ(tmp.Read("SETTINGS.OCF"), sessions) << c.what;
         }
         int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.Path())) {
             files += entry.path().filename() == "config" ? 0 : 1;
+        }
         EXPECT_EQ(files, 1) << c.what;
     }
 }

@@ -36,4 +36,17 @@ inline void SendAll(int fd, const std::string& bytes) {
     }
 }
 
+// Reads into `received` until it holds `text`; false when the client has gone first.
+inline bool WaitFor(int fd, std::string& received, const std::string& text) {
+    char buffer[4096];
+    while (received.find(text) == std::string::npos) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return false;
+        }
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 } // namespace ivok::bench

@@ -85,15 +85,7 @@ public:
 private:
     void SendAll(int fd, const std::string& bytes) { ivok::bench::SendAll(fd, bytes); }
     bool WaitFor(int fd, std::string& received, const std::string& text) {
-        char buffer[4096];
-        while (received.find(text) == std::string::npos) {
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                return false;
-            }
-            received.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
+        return ivok::bench::WaitFor(fd, received, text);
     }
     void Run() {
         const int fd = accept(Listener, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
+#include "who_table.h"
 #include "widget_text.h"
 
 #include <QApplication>
@@ -62,27 +63,7 @@ std::string BurstLine(int i) {
 }
 
 std::string WhoTable() {
-    const std::string header = " Login    Group   Channel   Idle  On For C              From host";
-    std::string t = header + "\r\n" + std::string(header.size(), '-') + "\r\n";
-    for (const char* login : {"ann", "bob", "carl", "dave"}) {
-        char row[128];
-        std::snprintf(row, sizeof row, "%-8s %-8s %-8s %6s %6s   %-14s%s\r\n", login, "user",
-                      "Hall", "0s", "0:05", "", "localhost");
-        t += row;
-    }
-    return t + "<Qel> There are 4 users.\r\n";
-}
-
-bool WaitFor(int fd, std::string& received, const std::string& text) {
-    char buffer[4096];
-    while (received.find(text) == std::string::npos) {
-        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            return false;
-        }
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
+    return ivok::test::WhoTable({{"ann"}, {"bob"}, {"carl"}, {"dave"}});
 }
 
 // The server, in a process of its own so the client's memory is measured alone. Lines are made
@@ -91,14 +72,14 @@ bool WaitFor(int fd, std::string& received, const std::string& text) {
     const int fd = accept(listener, nullptr, nullptr);
     std::string received;
     ivok::bench::SendAll(fd, "<Qel> Login: ");
-    WaitFor(fd, received, "ann\r\n");
+    ivok::bench::WaitFor(fd, received, "ann\r\n");
     ivok::bench::SendAll(fd, "<Qel> Password:");
-    WaitFor(fd, received, "secret\r\n");
+    ivok::bench::WaitFor(fd, received, "secret\r\n");
     ivok::bench::SendAll(fd, "\r\n<Qel> Welcome, ann!\r\n");
-    WaitFor(fd, received, "who all\r\n");
+    ivok::bench::WaitFor(fd, received, "who all\r\n");
     ivok::bench::SendAll(fd, WhoTable());
     // The rest of a who table's block is the table's: the burst starts after the boot command.
-    WaitFor(fd, received, "say hello\r\n");
+    ivok::bench::WaitFor(fd, received, "say hello\r\n");
     ivok::bench::SendAll(fd, "<Qel> You are away\r\n");
     std::string chunk;
     for (int i = 0; i < lines; ++i) {

@@ -97,6 +97,9 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     Preview->setAutoFillBackground(true);
     Preview->setFrameShape(QFrame::Box);
     Preview->setAccessibleName(QStringLiteral("Preview"));
+    // One line, as high as its font needs; the room left goes below it.
+    Preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Preview->setMargin(4);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(StyFont, 0, 0);
@@ -113,6 +116,7 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     grid->addWidget(StyColor, 4, 0);
     grid->addWidget(StyImgColor, 4, 1);
     grid->addWidget(Preview, 5, 0, 1, 4);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
 
     connect(StyCB, &QComboBox::currentIndexChanged, this, [this] { StyCBClick(); });

@@ -1,31 +1,44 @@
-// TTextIn: the main window's read-only text window, TextIn. Lines are appended at the end with one
-// prepared character format per text category; the lines of one received read are added inside
-// one edit block, so the window lays out and paints once per read. When the text would pass the
-// capacity the oldest lines are dropped in batches; the dropped lines go to LinesDropped (the
-// session log's buffer), or, with no receiver set, stay readable through Lines().
+// TTextIn: the main window's read-only text window, TextIn. It keeps its own compact store of
+// lines (Windows-1252 bytes and the look of each run of text) and paints only the rows that are
+// visible, word-wrapped to the width. A read adds its lines to the store at once; the window
+// lays out and repaints at most once a frame, so a flood never holds the event loop for long.
+// When the text would pass the capacity the oldest lines are dropped in batches; the dropped
+// lines go to LinesDropped (the session log's buffer), or, with no receiver set, stay readable
+// through Lines().
+//
+// Positions count characters as a text document does: the characters of each line, then one
+// for the break before the next line. Lines and columns count from 0. The scroll bar counts
+// rows: the screen lines of the wrapped text.
 #pragma once
 
 #include "settings.h"
+#include "text_store.h"
+#include "text_wrap.h"
 
-#include <QPlainTextEdit>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <array>
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QTimer;
+
 namespace ivok {
 
-class TTextIn : public QPlainTextEdit {
+class TTextIn : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr int kMaxLength = 1048575;
+    static constexpr int kMaxLength = TTextStore::kMaxLength;
     // Dropping stops once this much room is free, so trimming happens rarely and in bulk.
     static constexpr int kTrimRoom = kMaxLength / 8;
 
     explicit TTextIn(QWidget* parent = nullptr);
+    ~TTextIn() override;
 
     // The most characters the window holds (kMaxLength unless a test makes it small).
     int Capacity = kMaxLength;
@@ -59,15 +72,51 @@ public:
     std::size_t DroppedLineCount() const { return Dropped.size(); }
 
     // The vertical scroll position as the append rules see it: the value at the start of the
-    // running batch, less the lines dropped since.
+    // running batch, less the rows dropped since.
     int ScrollPosition() const;
     // The remembered bottom position (-1 at session start); it moves with dropped lines.
     int RememberedBottom = -1;
     // The next batch end shows the end of the text.
     void RequestScrollToEnd();
 
-    // The format prepared for a category (what AppendText uses).
-    const QTextCharFormat& FormatFor(int category, const TFontParam& look);
+    // --- what the window shows ---
+    // Lines shown, at least 1 (an empty window holds one empty line).
+    int LineCount() const;
+    QString LineText(int line) const;
+    // The look of the character at `column` of `line` (an empty line: the look it was started
+    // in), and the font a look is painted in.
+    TFontParam LookAt(int line, int column = 0) const;
+    QFont FontFor(const TFontParam& look) const;
+    // Every character, the breaks between lines included.
+    int CharacterCount() const;
+    // The text from `start` to `end`, a line break as '\n'.
+    QString TextRange(int start, int end) const;
+    int PositionOf(int line, int column) const;
+    int LineOfPosition(int position) const;
+
+    // --- selection (the anchor stays, the position is where the pointer left it) ---
+    bool HasSelection() const { return Anchor != Cursor; }
+    int SelectionStart() const { return std::min(Anchor, Cursor); }
+    int SelectionEnd() const { return std::max(Anchor, Cursor); }
+    int CursorPosition() const { return Cursor; }
+    void SetSelection(int anchor, int position);
+    void ClearSelection();
+    void SelectAll();
+    // The selected text, a line break as '\n'.
+    QString SelectedText() const;
+    // Puts the selected text on the clipboard (and the X selection where there is one).
+    void Copy() const;
+
+    // --- geometry, in viewport coordinates ---
+    // The box of the character at `position` (or of the caret at the end of a line); an empty
+    // rectangle when it is outside the visible rows.
+    QRect CharacterRect(int position) const;
+    // The position nearest to `point` (-1 over no row at all).
+    int PositionAt(QPoint point) const;
+    // Scrolls as little as needed to show the row of `position`.
+    void ShowPosition(int position);
+    // Lays out and repaints now what a frame would (tests; the window does it by itself).
+    void Flush();
 
 signals:
     // A mouse button was released over the window, after the selection was made (`pos` in
@@ -76,29 +125,72 @@ signals:
     // A printable key or Enter pressed here: it is meant for the input line (a kept selection
     // holds the focus here, but the user is typing).
     void TypingKey(QKeyEvent* event);
+    // The selection changed through the pointer, the keys or SetSelection.
+    void SelectionChanged();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    void InsertWithFormat(const QString& text, const QTextCharFormat& format);
-    void MakeRoom(int incoming);
-    void FinishBatch();
-
-    struct PreparedLook {
-        bool Valid = false;
-        TFontParam Look;
-        QTextCharFormat Format;
+    struct TRowRef {
+        int Line = 0;
+        int Row = 0;
     };
-    std::array<PreparedLook, kLookCount + 1> Looks{}; // index = category
+    struct TVisibleRow {
+        int Line = 0;
+        int Row = 0;
+        int Top = 0;    // viewport y of the row's top
+        int Height = 0; // its height
+        int Ascent = 0; // the baseline below its top
+    };
+
+    const TLookMetrics& Metrics(std::uint16_t lookId) const;
+    // Brings the row counts up to date with the store and the width; cheap when nothing changed.
+    void Relayout() const;
+    void WrapLinesFrom(std::size_t firstLine) const;
+    void UpdateScrollBar();
+    // Frame pacing: appends mark the window stale; the timer applies it once a frame.
+    void ScheduleUpdate();
+    void ApplyPendingUpdate();
+    void FinishBatch();
+    void MakeRoom(std::size_t incoming);
+    TRowRef RowAt(int row) const;
+    std::vector<TVisibleRow> VisibleRows() const;
+    int ColumnAtX(int line, int row, qreal x) const;
+    qreal XOfColumn(int line, int row, int column) const;
+    void PaintRow(QPainter& painter, const TVisibleRow& row, int selStart, int selEnd) const;
+    void SelectWordAt(int position, int* start, int* end) const;
+    void ExtendSelectionTo(int position);
+    int TextWidth() const;
+
+    TTextStore Store;
+    mutable TLayoutCache Layout;
     QString Family;
-    QTextCursor End; // kept at the end of the text
     std::vector<std::string> Dropped;
     int BatchDepth = 0;
     int BatchScrollBase = 0;
     int DroppedInBatch = 0;
     bool ScrollToEnd = false;
+    bool UpdatePending = false;
+    QTimer* FrameTimer = nullptr;
+
+    int Anchor = 0;
+    int Cursor = 0;
+    bool Dragging = false;
+    bool WordDrag = false;
+    int WordAnchorStart = 0;
+    int WordAnchorEnd = 0;
 };
 
 // Modal dialogs during line processing. A read event holds the text window in one edit batch

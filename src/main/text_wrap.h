@@ -1,0 +1,52 @@
+// Word-wrapping the text window's lines. Every character is one Windows-1252 byte, so a look's
+// widths fit in a table of 256 advances and wrapping a line is a walk over its bytes: no text
+// layout object is built for lines that are never on screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ivok {
+
+// What one look needs for wrapping and painting.
+struct TLookMetrics {
+    std::array<float, 256> Advance{}; // width of each byte's character, in pixels
+    int Ascent = 0;
+    int Height = 0; // of a row in this look
+};
+
+inline constexpr float kTabStop = 80.0F;
+
+// The horizontal position after `byte` is added at `x` (a tab moves to the next tab stop).
+inline float AdvanceAfter(const TLookMetrics& metrics, unsigned char byte, float x) {
+    if (byte == '\t') {
+        return (static_cast<float>(static_cast<int>(x / kTabStop)) + 1.0F) * kTabStop;
+    }
+    return x + metrics.Advance[byte];
+}
+
+// A run of one look inside a line: from `Begin` (a column) up to the next run.
+struct TWrapRun {
+    int Begin = 0;
+    const TLookMetrics* Metrics = nullptr;
+};
+
+// Where the rows of a line begin (columns; the first row begins at 0, so one entry per row),
+// wrapping at a space where there is one and anywhere else when a word is wider than `width`.
+// Spaces at the end of a row hang past the edge. A width of 0 or less does not wrap.
+void WrapLine(std::string_view bytes, const std::vector<TWrapRun>& runs, float width,
+              std::vector<int>& rowStarts);
+
+// The number of rows only, without keeping where they start.
+int CountRows(std::string_view bytes, const std::vector<TWrapRun>& runs, float width);
+
+// Layout kept between frames: the first row of each line at the current width.
+struct TLayoutCache {
+    int Width = -1;                       // the width the rows were counted for
+    std::vector<std::uint32_t> RowStart;  // per line; one more entry: the total
+    std::size_t Known = 0;                // lines counted so far (the last may change)
+};
+
+} // namespace ivok

@@ -215,20 +215,37 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     }
 }
 
-void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+void TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newLine) {
     BeginBatch();
-    MakeRoom(cp1252.size() + 1);
-    Store.Append(cp1252, LookFor(look));
+    MakeRoom(cp1252.size() + (newLine ? 1 : 0));
+    const std::uint16_t id = LookFor(look);
+    // The last line may change: it is wrapped again.
+    Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
+    // A carriage return or line feed inside the text breaks the line, as in a text document.
+    bool first = true;
+    for (;;) {
+        const std::size_t end = cp1252.find_first_of("\r\n");
+        const std::string_view part = cp1252.substr(0, end);
+        if (first && !newLine) {
+            Store.Insert(part, id);
+        } else {
+            Store.Append(part, id);
+        }
+        first = false;
+        if (end == std::string_view::npos) {
+            break;
+        }
+        cp1252.remove_prefix(end + 1);
+    }
     EndBatch();
 }
 
+void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+    AddText(cp1252, look, true);
+}
+
 void TTextIn::InsertText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
-    BeginBatch();
-    MakeRoom(cp1252.size());
-    Store.Insert(cp1252, LookFor(look));
-    // The last line changed: it is wrapped again.
-    Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
-    EndBatch();
+    AddText(cp1252, look, false);
 }
 
 void TTextIn::ClearAll() {

@@ -179,6 +179,7 @@ private:
     void ApplyPendingUpdate();
     void FinishBatch();
     void MakeRoom(std::size_t incoming);
+    void AddText(std::string_view cp1252, const TFontParam& look, bool newLine);
     TRowRef RowAt(int row) const;
     std::vector<TVisibleRow> VisibleRows() const;
     int ColumnAtX(int line, int row, qreal x) const;

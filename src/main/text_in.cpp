@@ -619,23 +619,37 @@ void TTextIn::scrollContentsBy(int /*dx*/, int /*dy*/) {
 
 void TTextIn::RewrapKeepingPlace(const std::function<void()>& change) {
     // Rows before the change, counted in full: the place of the reader and of the remembered
-    // bottom as a line and a row in it.
+    // bottom as a line and the first column of their row.
     if (Layout.Known < Store.LineCount() || Layout.RowStart.size() != Store.LineCount() + 1) {
         WrapLinesFrom(std::min(Layout.Known, Store.LineCount()));
     }
+    struct TPlace {
+        int Line = 0;
+        int Column = 0;
+    };
+    std::vector<int> starts;
+    const auto placeOf = [this, &starts](int row) {
+        const TRowRef ref = RowAt(row);
+        RowStartsOf(std::size_t(ref.Line), starts);
+        return TPlace{ref.Line, starts[std::size_t(std::min(ref.Row, int(starts.size()) - 1))]};
+    };
     QScrollBar* bar = verticalScrollBar();
     const int oldValue = ScrollPosition();
     const bool atBottom = oldValue >= bar->maximum();
-    const TRowRef top = RowAt(oldValue);
+    const TPlace top = placeOf(oldValue);
     const bool bottomKnown = RememberedBottom >= 0;
     const int bottomBelowTop = RememberedBottom - oldValue;
-    const TRowRef bottom = RowAt(std::max(RememberedBottom, 0));
+    const TPlace bottom = placeOf(std::max(RememberedBottom, 0));
     change();
     UpdateScrollBar();
-    const auto rowOf = [this](TRowRef place) {
-        const auto line = std::size_t(place.Line);
-        const auto rows = static_cast<int>(Layout.RowStart[line + 1] - Layout.RowStart[line]);
-        return static_cast<int>(Layout.RowStart[line]) + std::min(place.Row, rows - 1);
+    const auto rowOf = [this, &starts](TPlace place) {
+        RowStartsOf(std::size_t(place.Line), starts);
+        int row = 0;
+        while (std::size_t(row) + 1 < starts.size() &&
+               starts[std::size_t(row) + 1] <= place.Column) {
+            ++row;
+        }
+        return static_cast<int>(Layout.RowStart[std::size_t(place.Line)]) + row;
     };
     // A reader at the end stays at the end; one who scrolled back keeps the same text on top.
     bar->setValue(atBottom ? bar->maximum() : rowOf(top));

@@ -1,8 +1,8 @@
+#include "support.h"
 #include "text_in.h"
 
 #include <QFontDatabase>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace ivok {
@@ -16,10 +16,8 @@ TFontParam Look(int size, TColor color, std::uint8_t style) {
     return look;
 }
 
-QTextCharFormat FormatOfBlock(const TTextIn& text, int block) {
-    const QTextBlock b = text.document()->findBlockByNumber(block);
-    return b.begin().fragment().charFormat();
-}
+using test::ShownLook;
+using test::TShownLook;
 
 TEST(TextInLines, EveryLineBeginsWithALineBreak) {
     TTextIn text;
@@ -27,7 +25,7 @@ TEST(TextInLines, EveryLineBeginsWithALineBreak) {
     text.AppendText("first", tcServer, Look(9, 0, fsNone));
     text.AppendText("caf\xe9", tcDefault, Look(8, 0, fsNone));
     EXPECT_EQ(text.Lines(), (std::vector<std::string>{"", "first", "caf\xe9"}));
-    EXPECT_EQ(text.document()->findBlockByNumber(2).text(), QString::fromUtf8("café"));
+    EXPECT_EQ(text.LineText(2), QString::fromUtf8("café"));
     text.InsertText("<Qel> Password:", tcServer, Look(9, 0, fsNone));
     EXPECT_EQ(text.Lines().back(), "caf\xe9<Qel> Password:");
     text.ClearAll();
@@ -54,12 +52,12 @@ TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
     }
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
-        const QTextCharFormat format = FormatOfBlock(text, i + 1);
-        EXPECT_EQ(format.foreground().color(), c.Colour) << i;
-        EXPECT_EQ(format.fontPointSize(), c.Look.Size) << i;
-        EXPECT_EQ(format.fontWeight() == QFont::Bold, c.Look.bold()) << i;
-        EXPECT_EQ(format.fontItalic(), c.Look.italic()) << i;
-        EXPECT_EQ(format.fontFamilies().toStringList().value(0), text.FontFamily()) << i;
+        const TShownLook shown = ShownLook(text, i + 1);
+        EXPECT_EQ(shown.Colour, c.Colour) << i;
+        EXPECT_EQ(shown.PointSize, c.Look.Size) << i;
+        EXPECT_EQ(shown.Bold, c.Look.bold()) << i;
+        EXPECT_EQ(shown.Italic, c.Look.italic()) << i;
+        EXPECT_EQ(shown.Family, text.FontFamily()) << i;
     }
 }
 
@@ -67,8 +65,8 @@ TEST(TextInLooks, ALookChangedUnderTheSameCategoryIsPreparedAgain) {
     TTextIn text;
     text.AppendText("a", tcServer, Look(9, 0, fsNone));
     text.AppendText("b", tcServer, Look(14, 0, fsBold));
-    EXPECT_EQ(FormatOfBlock(text, 2).fontPointSize(), 14);
-    EXPECT_EQ(FormatOfBlock(text, 2).fontWeight(), QFont::Bold);
+    EXPECT_EQ(ShownLook(text, 2).PointSize, 14);
+    EXPECT_TRUE(ShownLook(text, 2).Bold);
 }
 
 TEST(TextInCapacity, OldestLinesAreDroppedInBatchesButStayInTheLines) {
@@ -78,12 +76,12 @@ TEST(TextInCapacity, OldestLinesAreDroppedInBatchesButStayInTheLines) {
     text.BeginBatch();
     for (int i = 0; i < total; ++i) {
         text.AppendText(std::to_string(i) + body, tcDefault, Look(8, 0, fsNone));
-        ASSERT_LE(text.document()->characterCount() - 1, TTextIn::kMaxLength);
+        ASSERT_LE(text.CharacterCount(), TTextIn::kMaxLength);
     }
     text.EndBatch();
     EXPECT_GT(text.DroppedLineCount(), 0u);
     // The window keeps at least seven eighths of its capacity after a drop.
-    EXPECT_GT(text.document()->characterCount(), TTextIn::kMaxLength - TTextIn::kTrimRoom - 200);
+    EXPECT_GE(text.CharacterCount(), TTextIn::kMaxLength - TTextIn::kTrimRoom - 200);
     const std::vector<std::string> lines = text.Lines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(total) + 1);
     EXPECT_EQ(lines[0], "");

@@ -237,21 +237,37 @@ TEST_F(TextInRows, ResizingCountsTheRowsAgain) {
 }
 
 TEST(TextInSelection, ASelectionEndingAtTheEndDoesNotGrowWithNewText) {
-    for (const bool anchorAtEnd : {false, true}) {
-        SCOPED_TRACE(anchorAtEnd ? "anchor at the end" : "position at the end");
+    struct Case {
+        const char* Name;
+        bool AnchorAtEnd;
+        bool NewLines; // appended lines, or text inserted at the end
+    };
+    const Case cases[] = {
+        {"position at the end, new lines", false, true},
+        {"anchor at the end, new lines", true, true},
+        {"position at the end, text at the end", false, false},
+        {"anchor at the end, text at the end", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         TTextIn text;
         text.AppendText("one", tcDefault, Look(10, 0, fsNone));
         text.AppendText("two words", tcDefault, Look(10, 0, fsNone));
         const int start = text.PositionOf(2, 4);
         const int end = text.CharacterCount();
-        if (anchorAtEnd) {
+        if (c.AnchorAtEnd) {
             text.SetSelection(end, start);
         } else {
             text.SetSelection(start, end);
         }
         ASSERT_EQ(text.SelectedText(), "words");
-        text.InsertText(" and more", tcDefault, Look(10, 0, fsNone));
-        text.AppendText("three", tcDefault, Look(10, 0, fsNone));
+        for (int i = 0; i < 2; ++i) {
+            if (c.NewLines) {
+                text.AppendText("three", tcDefault, Look(10, 0, fsNone));
+            } else {
+                text.InsertText(" and more", tcDefault, Look(10, 0, fsNone));
+            }
+        }
         text.Flush();
         EXPECT_EQ(text.SelectionStart(), start);
         EXPECT_EQ(text.SelectionEnd(), end);

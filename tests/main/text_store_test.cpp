@@ -156,6 +156,10 @@ struct MakeRoomCase {
     std::vector<std::string> Kept;
 };
 
+void PrintTo(const MakeRoomCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class TextStoreMakeRoom : public testing::TestWithParam<MakeRoomCase> {};
 
 // The store holds "", "aaaa", "bbbb", "cccc", "dddd": 16 characters and 4 breaks, 20 in all.

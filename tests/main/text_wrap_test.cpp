@@ -33,6 +33,10 @@ struct WrapCase {
     std::vector<int> RowStarts;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 std::vector<int> Wrap(const WrapCase& c) {
     std::vector<int> rowStarts;
     WrapLine(c.Bytes, c.Runs, c.Width, rowStarts);

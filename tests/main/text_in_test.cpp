@@ -236,6 +236,64 @@ TEST_F(TextInRows, ResizingCountsTheRowsAgain) {
     EXPECT_EQ(SecondRowColumn(1), narrowColumn);
 }
 
+TEST_F(TextInRows, ResizingKeepsTheReadersPlace) {
+    for (int i = 0; i < 40; ++i) {
+        Append("line " + std::to_string(i) + " " + Words(20));
+    }
+    Text.Flush();
+    QScrollBar* bar = Text.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 20);
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "scrolled back");
+        Text.resize(300, 120);
+        QCoreApplication::processEvents();
+        bar->setValue(atEnd ? bar->maximum() : bar->maximum() / 2 + 1);
+        const int top = TopLeftPosition();
+        ASSERT_GT(top - Text.PositionOf(Text.LineOfPosition(top), 0), 0) << "a row inside a line";
+        for (const int width : {600, 200}) {
+            SCOPED_TRACE(width);
+            Text.resize(width, 120);
+            QCoreApplication::processEvents();
+            Text.Flush();
+            if (atEnd) {
+                EXPECT_EQ(bar->value(), bar->maximum());
+            } else {
+                // The row on top now is the one holding the text that was on top.
+                const int now = TopLeftPosition();
+                const QRect was = Text.CharacterRect(top);
+                EXPECT_FALSE(was.isEmpty()) << "the text that was on top is out of view";
+                EXPECT_EQ(was.top(), Text.CharacterRect(now).top());
+                EXPECT_LE(now, top) << "the row on top begins after the text that was there";
+            }
+        }
+    }
+}
+
+TEST(TextInLines, ACarriageReturnOrLineFeedInsideTheTextBreaksTheLine) {
+    struct Case {
+        const char* Name;
+        std::string Appended;
+        std::string Inserted;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"carriage return", "a\rb", "", {"", "a", "b"}},
+        {"line feed", "a\nb", "", {"", "a", "b"}},
+        {"both: two breaks", "a\r\nb", "", {"", "a", "", "b"}},
+        {"at the end", "a\r", "", {"", "a", ""}},
+        {"inserted", "a", "b\rc", {"", "ab", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTextIn text;
+        text.AppendText(c.Appended, tcDefault, Look(10, 0, fsNone));
+        text.InsertText(c.Inserted, tcDefault, Look(10, 0, fsNone));
+        EXPECT_EQ(text.Lines(), c.Lines);
+        EXPECT_EQ(text.LineCount(), static_cast<int>(c.Lines.size()));
+        EXPECT_EQ(text.LineText(text.LineCount() - 1), QString::fromStdString(c.Lines.back()));
+    }
+}
+
 TEST(TextInSelection, ASelectionEndingAtTheEndDoesNotGrowWithNewText) {
     struct Case {
         const char* Name;
@@ -382,6 +440,48 @@ void AppendLongLines(TTextIn& text, int from, int count) {
         text.AppendText(LongLine(i), tcDefault, Look(10, 0, fsNone));
     }
     text.EndBatch();
+}
+
+TEST_F(TextInPointer, AThirdClickTakesTheLine) {
+    Append("alpha beta gamma");
+    Append("second line");
+    Text.Flush();
+    const QPoint at = Text.CharacterRect(Text.PositionOf(1, 7)).center();
+    QWidget* viewport = Text.viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(Text.SelectedText(), "beta");
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(Text.SelectedText(), "alpha beta gamma");
+    // A click after that is a click again.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(Text.HasSelection());
+}
+
+TEST_F(TextInPointer, ADragHeldAboveTheTopScrollsAndSelectsAlong) {
+    for (int i = 0; i < 40; ++i) {
+        Append("line " + std::to_string(i));
+    }
+    Text.Flush();
+    QScrollBar* bar = Text.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int start = bar->value();
+    const int press = TopLeftPosition() + 2;
+    QWidget* viewport = Text.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, LeftOf(press));
+    QTest::mouseMove(viewport, QPoint(LeftOf(press).x(), -5));
+    EXPECT_EQ(bar->value(), start - 1);
+    // Held there, it goes on a row at a time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() <= start - 3; }, 5000));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(LeftOf(press).x(), -5));
+    EXPECT_EQ(Text.SelectionEnd(), press);
+    EXPECT_LT(Text.SelectionStart(), Text.PositionOf(Text.LineOfPosition(press) - 2, 0));
+    const QPoint topRow(LeftOf(press).x(), Text.CharacterRect(TopLeftPosition()).center().y());
+    EXPECT_EQ(Text.SelectionStart(), Text.PositionAt(topRow)) << "to the top row in view";
+    const int released = bar->value();
+    QTest::qWait(300);
+    EXPECT_EQ(bar->value(), released) << "the release stops the scrolling";
 }
 
 using TextInDropping = TextInShown;

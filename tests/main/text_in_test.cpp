@@ -494,6 +494,7 @@ TEST_F(TextInDropping, DroppedRowsComeOffTheScrollBarAndTheViewStaysOnItsText) {
     QScrollBar* bar = Text.verticalScrollBar();
     bar->setValue(bar->maximum() / 2 + 3); // scrolled back, a row inside a line
     const int before = bar->value();
+    Text.RememberedBottom = before + 2;
     const int top = TopLeftPosition();
     const int topLine = Text.LineOfPosition(top);
     const QString topText = Text.LineText(topLine);
@@ -509,8 +510,9 @@ TEST_F(TextInDropping, DroppedRowsComeOffTheScrollBarAndTheViewStaysOnItsText) {
     EXPECT_EQ(Text.LineText(nowLine), topText);
     EXPECT_EQ(nowLine, topLine - dropped);
     EXPECT_EQ(nowTop - Text.PositionOf(nowLine, 0), topColumn);
-    // Each dropped line took several rows with it.
+    // Each dropped line took several rows with it, and the remembered bottom moves with them.
     EXPECT_LT(bar->value(), before - dropped);
+    EXPECT_EQ(Text.RememberedBottom, bar->value() + 2);
 }
 
 TEST(TextInDroppedSelection, TheSelectionMovesWithDroppedLinesOrGoesWithThem) {

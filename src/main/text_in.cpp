@@ -200,6 +200,7 @@ void TTextIn::MakeRoom(std::size_t incoming) {
         Anchor = Cursor = 0;
     }
 
+    KeptTop = TKeptTop{};
     DroppedInBatch += droppedRows;
     if (BatchDepth == 0) {
         BatchScrollBase = std::max(0, BatchScrollBase - droppedRows);
@@ -253,6 +254,7 @@ void TTextIn::ClearAll() {
         TBatchPause pause(*this);
         Store.Clear();
         Dropped.clear();
+        KeptTop = TKeptTop{};
         Layout.RowStart.assign(2, 0);
         Layout.Known = 0;
         Anchor = Cursor = 0;
@@ -636,7 +638,13 @@ void TTextIn::RewrapKeepingPlace(const std::function<void()>& change) {
     QScrollBar* bar = verticalScrollBar();
     const int oldValue = ScrollPosition();
     const bool atBottom = oldValue >= bar->maximum();
-    const TPlace top = placeOf(oldValue);
+    // Wider, then narrower again: the text that was on top at first stays there, as long as
+    // the reader has not scrolled in between.
+    TPlace top = placeOf(oldValue);
+    if (KeptTop.Value == oldValue && KeptTop.Line >= 0 && KeptTop.Line < LineCount() &&
+        top.Line == KeptTop.Line) {
+        top.Column = KeptTop.Column;
+    }
     const bool bottomKnown = RememberedBottom >= 0;
     const int bottomBelowTop = RememberedBottom - oldValue;
     const TPlace bottom = placeOf(std::max(RememberedBottom, 0));
@@ -653,6 +661,7 @@ void TTextIn::RewrapKeepingPlace(const std::function<void()>& change) {
     };
     // A reader at the end stays at the end; one who scrolled back keeps the same text on top.
     bar->setValue(atBottom ? bar->maximum() : rowOf(top));
+    KeptTop = TKeptTop{bar->value(), top.Line, top.Column};
     if (bottomKnown) {
         RememberedBottom = atBottom ? std::max(0, bar->value() + bottomBelowTop) : rowOf(bottom);
     }

@@ -196,6 +196,13 @@ private:
     mutable std::vector<std::unique_ptr<QFont>> LookFonts;          // by look id
     mutable std::vector<TWrapRun> ScratchRuns;
     QElapsedTimer SincePaint;
+    // The text kept on top by the last new width, and the scroll value it gave.
+    struct TKeptTop {
+        int Value = -1;
+        int Line = -1;
+        int Column = 0;
+    };
+    TKeptTop KeptTop;
     QString Family;
     std::vector<std::string> Dropped;
     int BatchDepth = 0;

@@ -224,15 +224,13 @@ void TFormIVOK::FormMouseWheel(int wheelDelta) {
 // --- the pointer on the text window ---
 
 void TFormIVOK::DropTextSelection() {
-    QTextCursor cursor = TextIn->textCursor();
-    if (cursor.hasSelection()) {
-        cursor.clearSelection();
-        TextIn->setTextCursor(cursor);
+    if (TextIn->HasSelection()) {
+        TextIn->ClearSelection();
     }
 }
 
 std::string TFormIVOK::TextSelection() const {
-    return FromWidget(TextIn->textCursor().selectedText());
+    return FromWidget(TextIn->SelectedText());
 }
 
 void TFormIVOK::TextInMouseUp(Qt::MouseButton button, QPoint pos) {

@@ -24,7 +24,7 @@ namespace ivok {
 void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam& look,
                            bool noDisplay, bool followEnd) {
     // 1. A selection survives incoming text; the mark keeps the focus on the text window.
-    if (TextIn->textCursor().hasSelection()) {
+    if (TextIn->HasSelection()) {
         SelectionKeptMark = true;
     }
     const bool visible = isVisible();
@@ -86,19 +86,15 @@ void TFormIVOK::FocusTextIn() {
 }
 
 void TFormIVOK::PopupCmdCopyClick() {
-    TextIn->copy();
+    TextIn->Copy();
     PointerMenuState = pmNone;
-    QTextCursor cursor = TextIn->textCursor();
-    cursor.clearSelection();
-    TextIn->setTextCursor(cursor);
+    TextIn->ClearSelection();
 }
 
 void TFormIVOK::PopupCmdOpenURLClick() {
-    OpenAddress(FromQString(TextIn->textCursor().selectedText()));
+    OpenAddress(FromQString(TextIn->SelectedText()));
     PointerMenuState = pmNone;
-    QTextCursor cursor = TextIn->textCursor();
-    cursor.clearSelection();
-    TextIn->setTextCursor(cursor);
+    TextIn->ClearSelection();
 }
 
 // --- main window ---

@@ -1,49 +1,139 @@
 #include "text_in.h"
 
-#include "oldest_lines.h"
 #include "widget_text.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <algorithm>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+#include <cmath>
 
 namespace ivok {
+namespace {
 
-TTextIn::TTextIn(QWidget* parent) : QPlainTextEdit(parent) {
+// Space between the frame and the text, as a rich-text document leaves it.
+constexpr int kMargin = 4;
+// The longest time appended text waits before it is painted.
+constexpr int kFrameMs = 16;
+
+// Every Windows-1252 byte as the character it shows.
+const std::array<QChar, 256>& CharTable() {
+    static const std::array<QChar, 256> table = [] {
+        std::array<QChar, 256> chars{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString one = ToQString(std::string_view(&c, 1));
+            chars[static_cast<std::size_t>(byte)] = one.isEmpty() ? QChar(byte) : one.front();
+        }
+        return chars;
+    }();
+    return table;
+}
+
+QString Decode(std::string_view bytes) {
+    const std::array<QChar, 256>& table = CharTable();
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        *out++ = table[static_cast<unsigned char>(c)];
+    }
+    return text;
+}
+
+} // namespace
+
+TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("TextIn");
     setAccessibleName(QStringLiteral("Messages"));
-    setReadOnly(true);
-    setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus); // no tab stop
-    setTabChangesFocus(true);
-    // The pointer menus open on the button release (TextInMouseUp), not the editor's own.
+    // The pointer menus open on the button release (TextInMouseUp), not a menu of its own.
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setCursor(Qt::IBeamCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A 2-pixel sunken border, so the client area is the height less 4 as the layout expects.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    End = QTextCursor(document());
-    End.movePosition(QTextCursor::End);
+    verticalScrollBar()->setSingleStep(1);
+    FrameTimer = new QTimer(this);
+    FrameTimer->setSingleShot(true);
+    connect(FrameTimer, &QTimer::timeout, this, [this] { ApplyPendingUpdate(); });
     SetFontName("");
 }
+
+TTextIn::~TTextIn() = default;
+
+// --- looks ---
 
 void TTextIn::SetFontName(const std::string& cp1252Name) {
     const QString name = ToQString(cp1252Name);
     Family = !name.isEmpty() && QFontDatabase::hasFamily(name)
                  ? name
                  : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    QFont base(Family);
-    base.setPointSizeF(1.0); // every line carries its own size
-    document()->setDefaultFont(base);
-    for (PreparedLook& prepared : Looks) {
-        prepared.Valid = false;
+    LookMetrics.clear();
+    LookFonts.clear();
+    Layout.Width = -1; // every line is wrapped again in the new face
+    UpdateScrollBar();
+    ScheduleUpdate();
+}
+
+QFont TTextIn::FontFor(const TFontParam& look) const {
+    QFont font(Family);
+    font.setPointSize(look.Size > 0 ? look.Size : 1);
+    font.setBold(look.bold());
+    font.setItalic(look.italic());
+    // Painted widths must be the sums of the characters' widths that wrapping counts.
+    font.setKerning(false);
+    return font;
+}
+
+const QFont& TTextIn::FontOfLook(std::uint16_t lookId) const {
+    if (LookFonts.size() <= lookId) {
+        LookFonts.resize(static_cast<std::size_t>(lookId) + 1);
     }
+    std::unique_ptr<QFont>& font = LookFonts[lookId];
+    if (!font) {
+        font = std::make_unique<QFont>(FontFor(Store.Look(lookId)));
+    }
+    return *font;
+}
+
+const TLookMetrics& TTextIn::Metrics(std::uint16_t lookId) const {
+    if (LookMetrics.size() <= lookId) {
+        LookMetrics.resize(static_cast<std::size_t>(lookId) + 1);
+    }
+    std::unique_ptr<TLookMetrics>& metrics = LookMetrics[lookId];
+    if (!metrics) {
+        metrics = std::make_unique<TLookMetrics>();
+        const QFontMetricsF fm(FontOfLook(lookId), viewport());
+        const std::array<QChar, 256>& chars = CharTable();
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            metrics->Advance[byte] = static_cast<float>(fm.horizontalAdvance(chars[byte]));
+        }
+        metrics->Ascent = static_cast<int>(std::ceil(fm.ascent()));
+        metrics->Height = metrics->Ascent + static_cast<int>(std::ceil(fm.descent()));
+    }
+    return *metrics;
+}
+
+std::uint16_t TTextIn::LookFor(const TFontParam& look) {
+    const std::size_t before = Store.LookCount();
+    const std::uint16_t id = Store.LookId(look);
+    if (Store.LookCount() < before) {
+        // The store renumbered its looks: the prepared fonts and widths no longer match.
+        LookMetrics.clear();
+        LookFonts.clear();
+    }
+    return id;
 }
 
 void TTextIn::SetBackground(TColor color) {
@@ -53,59 +143,368 @@ void TTextIn::SetBackground(TColor color) {
         p.setColor(group, QPalette::Base, c);
         p.setColor(group, QPalette::Window, c);
     }
-    // Selection hidden while the window has no focus; its text keeps the line's own colour
-    // (no brush), so a kept selection stays readable.
-    p.setColor(QPalette::Inactive, QPalette::Highlight, c);
-    p.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
     setPalette(p);
-}
-
-void TTextIn::mouseReleaseEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseReleaseEvent(event);
-    emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
-}
-
-void TTextIn::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers commands =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool printable =
-        commands == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
-    if (enter || printable) {
-        emit TypingKey(event);
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    viewport()->update();
 }
 
 QColor TTextIn::Background() const {
     return palette().color(QPalette::Active, QPalette::Base);
 }
 
-const QTextCharFormat& TTextIn::FormatFor(int category, const TFontParam& look) {
-    PreparedLook& prepared =
-        Looks.at(static_cast<std::size_t>(std::clamp(category, 0, kLookCount)));
-    if (!prepared.Valid || !(prepared.Look == look)) {
-        QTextCharFormat format;
-        format.setFontFamilies({Family});
-        format.setFontPointSize(look.Size > 0 ? look.Size : 1);
-        format.setFontWeight(look.bold() ? QFont::Bold : QFont::Normal);
-        format.setFontItalic(look.italic());
-        format.setForeground(ToQColor(look.Color));
-        prepared.Format = format;
-        prepared.Look = look;
-        prepared.Valid = true;
+// --- the store ---
+
+void TTextIn::MakeRoom(std::size_t incoming) {
+    std::vector<std::string> lines;
+    const std::size_t firstKept =
+        Store.MakeRoom(incoming, static_cast<std::size_t>(std::max(Capacity, 1)),
+                       static_cast<std::size_t>(std::max(Capacity, 1) / 8), &lines);
+    if (firstKept == 0) {
+        return;
     }
-    return prepared.Format;
+    // What went: its rows (for the scroll positions) and its characters (for the selection).
+    Relayout();
+    std::size_t droppedChars = 0;
+    for (const std::string& line : lines) {
+        droppedChars += line.size() + 1;
+    }
+    const auto droppedRows = static_cast<int>(Layout.RowStart[firstKept]);
+    const std::uint32_t shift = Layout.RowStart[firstKept];
+    Layout.RowStart.erase(Layout.RowStart.begin(),
+                          Layout.RowStart.begin() + static_cast<std::ptrdiff_t>(firstKept));
+    for (std::uint32_t& start : Layout.RowStart) {
+        start -= shift;
+    }
+    Layout.Known = Layout.Known > firstKept ? Layout.Known - firstKept : 0;
+
+    const auto chars = static_cast<int>(droppedChars);
+    if (HasSelection()) {
+        Anchor -= chars;
+        Cursor -= chars;
+        if (Anchor < 0 && Cursor < 0) {
+            Anchor = Cursor = 0;
+        } else {
+            Anchor = std::max(Anchor, 0);
+            Cursor = std::max(Cursor, 0);
+        }
+    } else {
+        Anchor = Cursor = 0;
+    }
+
+    DroppedInBatch += droppedRows;
+    if (BatchDepth == 0) {
+        BatchScrollBase = std::max(0, BatchScrollBase - droppedRows);
+    }
+    if (RememberedBottom > 0) {
+        RememberedBottom = std::max(0, RememberedBottom - droppedRows);
+    }
+    if (LinesDropped) {
+        LinesDropped(std::move(lines));
+    } else {
+        Dropped.insert(Dropped.end(), std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
+    }
 }
+
+void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+    BeginBatch();
+    MakeRoom(cp1252.size() + 1);
+    Store.Append(cp1252, LookFor(look));
+    EndBatch();
+}
+
+void TTextIn::InsertText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+    BeginBatch();
+    MakeRoom(cp1252.size());
+    Store.Insert(cp1252, LookFor(look));
+    // The last line changed: it is wrapped again.
+    Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
+    EndBatch();
+}
+
+void TTextIn::ClearAll() {
+    {
+        TBatchPause pause(*this);
+        Store.Clear();
+        Dropped.clear();
+        Layout.RowStart.assign(2, 0);
+        Layout.Known = 0;
+        Anchor = Cursor = 0;
+        verticalScrollBar()->setValue(0);
+        UpdateScrollBar();
+        ScheduleUpdate();
+    }
+    // A batch reopened on the empty window starts from its top.
+    BatchScrollBase = 0;
+}
+
+std::vector<std::string> TTextIn::Lines() const {
+    std::vector<std::string> lines(Dropped);
+    if (Store.CharacterCount() == 0) {
+        return lines;
+    }
+    lines.reserve(lines.size() + Store.LineCount());
+    for (std::size_t line = 0; line < Store.LineCount(); ++line) {
+        lines.emplace_back(Store.LineBytes(line));
+    }
+    return lines;
+}
+
+int TTextIn::LineCount() const {
+    return static_cast<int>(Store.LineCount());
+}
+
+QString TTextIn::LineText(int line) const {
+    if (line < 0 || line >= LineCount()) {
+        return {};
+    }
+    return Decode(Store.LineBytes(static_cast<std::size_t>(line)));
+}
+
+TFontParam TTextIn::LookAt(int line, int column) const {
+    if (line < 0 || line >= LineCount()) {
+        return {};
+    }
+    const std::size_t start = Store.LineStart(static_cast<std::size_t>(line));
+    std::uint16_t look = 0;
+    for (const TTextStore::TRun& run : Store.RunsOf(static_cast<std::size_t>(line))) {
+        if (run.Start > start + static_cast<std::size_t>(std::max(column, 0)) &&
+            run.Start != start) {
+            break;
+        }
+        look = run.Look;
+    }
+    return Store.Look(look);
+}
+
+int TTextIn::CharacterCount() const {
+    return static_cast<int>(Store.CharacterCount());
+}
+
+int TTextIn::PositionOf(int line, int column) const {
+    line = std::clamp(line, 0, LineCount() - 1);
+    const auto length = static_cast<int>(Store.LineBytes(static_cast<std::size_t>(line)).size());
+    return static_cast<int>(Store.PositionOfLine(static_cast<std::size_t>(line))) +
+           std::clamp(column, 0, length);
+}
+
+int TTextIn::LineOfPosition(int position) const {
+    return static_cast<int>(
+        Store.LineOfPosition(static_cast<std::size_t>(std::clamp(position, 0, CharacterCount()))));
+}
+
+QString TTextIn::TextRange(int start, int end) const {
+    start = std::clamp(start, 0, CharacterCount());
+    end = std::clamp(end, start, CharacterCount());
+    QString text;
+    text.reserve(end - start);
+    int line = LineOfPosition(start);
+    int position = start;
+    while (position < end) {
+        const auto lineStart = static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+        const std::string_view bytes = Store.LineBytes(std::size_t(line));
+        const int from = position - lineStart;
+        const int to = std::min(end - lineStart, static_cast<int>(bytes.size()));
+        if (to > from) {
+            text += Decode(bytes.substr(std::size_t(from), std::size_t(to - from)));
+        }
+        position = lineStart + static_cast<int>(bytes.size());
+        if (position < end) {
+            text += QLatin1Char('\n');
+            ++position;
+        }
+        ++line;
+    }
+    return text;
+}
+
+// --- selection ---
+
+void TTextIn::SetSelection(int anchor, int position) {
+    const int count = CharacterCount();
+    anchor = std::clamp(anchor, 0, count);
+    position = std::clamp(position, 0, count);
+    if (anchor == Anchor && position == Cursor) {
+        return;
+    }
+    Anchor = anchor;
+    Cursor = position;
+    viewport()->update();
+    emit SelectionChanged();
+}
+
+void TTextIn::ClearSelection() {
+    SetSelection(Cursor, Cursor);
+}
+
+void TTextIn::SelectAll() {
+    SetSelection(0, CharacterCount());
+}
+
+QString TTextIn::SelectedText() const {
+    return TextRange(SelectionStart(), SelectionEnd());
+}
+
+void TTextIn::Copy() const {
+    if (HasSelection()) {
+        QApplication::clipboard()->setText(SelectedText());
+    }
+}
+
+// --- layout ---
+
+int TTextIn::TextWidth() const {
+    // A window never shown has no width to wrap to: each line is one row until it shows.
+    if (!isVisible()) {
+        return 0;
+    }
+    return std::max(1, viewport()->width() - 2 * kMargin);
+}
+
+int TTextIn::RowsOfLine(std::size_t line) const {
+    if (Layout.Width <= 0) {
+        return 1;
+    }
+    const std::string_view bytes = Store.LineBytes(line);
+    if (bytes.empty()) {
+        return 1;
+    }
+    const std::size_t start = Store.LineStart(line);
+    ScratchRuns.clear();
+    for (const TTextStore::TRun& run : Store.RunsOf(line)) {
+        ScratchRuns.push_back(TWrapRun{static_cast<int>(run.Start - start), &Metrics(run.Look)});
+    }
+    return CountRows(bytes, ScratchRuns, static_cast<float>(Layout.Width));
+}
+
+void TTextIn::RowStartsOf(std::size_t line, std::vector<int>& starts) const {
+    const std::string_view bytes = Store.LineBytes(line);
+    if (Layout.Width <= 0 || bytes.empty()) {
+        starts.assign(1, 0);
+        return;
+    }
+    const std::size_t start = Store.LineStart(line);
+    ScratchRuns.clear();
+    for (const TTextStore::TRun& run : Store.RunsOf(line)) {
+        ScratchRuns.push_back(TWrapRun{static_cast<int>(run.Start - start), &Metrics(run.Look)});
+    }
+    WrapLine(bytes, ScratchRuns, static_cast<float>(Layout.Width), starts);
+}
+
+void TTextIn::LineRowSize(std::size_t line, int* height, int* ascent) const {
+    int h = 0;
+    int a = 0;
+    for (const TTextStore::TRun& run : Store.RunsOf(line)) {
+        const TLookMetrics& metrics = Metrics(run.Look);
+        h = std::max(h, metrics.Height);
+        a = std::max(a, metrics.Ascent);
+    }
+    *height = std::max(h, 1);
+    *ascent = a;
+}
+
+void TTextIn::WrapLinesFrom(std::size_t firstLine) const {
+    const std::size_t lines = Store.LineCount();
+    Layout.RowStart.resize(lines + 1);
+    Layout.RowStart[0] = 0;
+    for (std::size_t line = firstLine; line < lines; ++line) {
+        Layout.RowStart[line + 1] =
+            Layout.RowStart[line] + static_cast<std::uint32_t>(RowsOfLine(line));
+    }
+    Layout.Known = lines;
+}
+
+void TTextIn::Relayout() const {
+    const int width = TextWidth();
+    if (width != Layout.Width) {
+        Layout.Width = width;
+        Layout.Known = 0;
+    }
+    if (Layout.Known < Store.LineCount() || Layout.RowStart.size() != Store.LineCount() + 1) {
+        WrapLinesFrom(std::min(Layout.Known, Store.LineCount()));
+    }
+}
+
+void TTextIn::UpdateScrollBar() {
+    Relayout();
+    const std::size_t lines = Store.LineCount();
+    const auto total = static_cast<int>(Layout.RowStart[lines]);
+    int maximum = 0;
+    int page = 1;
+    if (Layout.Width <= 0) {
+        maximum = std::max(0, total - 1);
+        const int spacing = fontMetrics().lineSpacing();
+        page = std::max(1, spacing > 0 ? viewport()->height() / spacing : 1);
+    } else {
+        // The rows that fit whole at the bottom: the last page.
+        const int visible = viewport()->height() - kMargin - 1;
+        int y = 0;
+        int fromBottom = 0;
+        for (std::size_t line = lines; line-- > 0;) {
+            int height = 0;
+            int ascent = 0;
+            LineRowSize(line, &height, &ascent);
+            const auto rows = static_cast<int>(Layout.RowStart[line + 1] - Layout.RowStart[line]);
+            if (y + rows * height > visible) {
+                fromBottom += std::max(0, (visible - y) / height);
+                break;
+            }
+            y += rows * height;
+            fromBottom += rows;
+        }
+        maximum = std::max(0, total - fromBottom);
+        page = std::max(1, fromBottom);
+    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(page);
+    bar->setRange(0, maximum);
+}
+
+TTextIn::TRowRef TTextIn::RowAt(int row) const {
+    const auto& starts = Layout.RowStart;
+    const std::size_t lines = Store.LineCount();
+    row = std::clamp(row, 0, std::max(0, static_cast<int>(starts[lines]) - 1));
+    // The last line whose first row is at or before `row`.
+    const auto it = std::upper_bound(starts.begin(), starts.begin() + static_cast<long>(lines),
+                                     static_cast<std::uint32_t>(row));
+    const auto line = static_cast<int>(it - starts.begin()) - 1;
+    return TRowRef{std::max(line, 0), row - static_cast<int>(starts[std::size_t(line)])};
+}
+
+std::vector<TTextIn::TVisibleRow> TTextIn::VisibleRows() const {
+    Relayout();
+    std::vector<TVisibleRow> rows;
+    const int bottom = viewport()->height();
+    const TRowRef first = RowAt(verticalScrollBar()->value());
+    int y = kMargin;
+    for (std::size_t line = std::size_t(first.Line); line < Store.LineCount() && y < bottom;
+         ++line) {
+        int height = 0;
+        int ascent = 0;
+        LineRowSize(line, &height, &ascent);
+        const auto count = static_cast<int>(Layout.RowStart[line + 1] - Layout.RowStart[line]);
+        for (int row = line == std::size_t(first.Line) ? first.Row : 0; row < count && y < bottom;
+             ++row) {
+            rows.push_back(TVisibleRow{static_cast<int>(line), row, y, height, ascent});
+            y += height;
+        }
+    }
+    return rows;
+}
+
+int TTextIn::ScrollPosition() const {
+    if (BatchDepth == 0) {
+        return verticalScrollBar()->value();
+    }
+    return std::max(0, BatchScrollBase - DroppedInBatch);
+}
+
+// --- batches ---
 
 void TTextIn::BeginBatch() {
     if (BatchDepth++ == 0) {
         BatchScrollBase = verticalScrollBar()->value();
         DroppedInBatch = 0;
         ScrollToEnd = false;
-        End.beginEditBlock();
     }
 }
 
@@ -114,7 +513,6 @@ void TTextIn::EndBatch() {
         return;
     }
     if (--BatchDepth == 0) {
-        End.endEditBlock();
         FinishBatch();
     }
 }
@@ -136,6 +534,8 @@ void TTextIn::ResumeBatch(int depth) {
 }
 
 void TTextIn::FinishBatch() {
+    const int keep = std::max(0, BatchScrollBase - DroppedInBatch);
+    UpdateScrollBar();
     QScrollBar* bar = verticalScrollBar();
     if (ScrollToEnd) {
         bar->setValue(bar->maximum());
@@ -143,92 +543,407 @@ void TTextIn::FinishBatch() {
         // saw the bottom less that line, whatever the size of the batch.
         RememberedBottom = std::max(RememberedBottom, bar->maximum() - 1);
     } else {
-        bar->setValue(ScrollPosition());
+        // The reader keeps the same text in view when old lines go.
+        bar->setValue(keep);
     }
     ScrollToEnd = false;
     DroppedInBatch = 0;
-}
-
-int TTextIn::ScrollPosition() const {
-    if (BatchDepth == 0) {
-        return verticalScrollBar()->value();
-    }
-    return std::max(0, BatchScrollBase - DroppedInBatch);
+    BatchScrollBase = bar->value();
+    ScheduleUpdate();
 }
 
 void TTextIn::RequestScrollToEnd() {
     ScrollToEnd = true;
     if (BatchDepth == 0) {
+        BatchScrollBase = verticalScrollBar()->value();
         FinishBatch();
     }
 }
 
-void TTextIn::MakeRoom(int incoming) {
-    std::vector<std::string> lines;
-    const int removedBlocks = DropOldestLines(
-        *document(), incoming, Capacity, Capacity / 8,
-        [&lines](const QTextBlock& block) { lines.push_back(FromQString(block.text())); });
-    if (removedBlocks == 0) {
+// --- painting ---
+
+void TTextIn::ScheduleUpdate() {
+    if (UpdatePending) {
         return;
     }
-    DroppedInBatch += removedBlocks;
-    if (RememberedBottom > 0) {
-        RememberedBottom = std::max(0, RememberedBottom - removedBlocks);
+    UpdatePending = true;
+    const qint64 since = SincePaint.isValid() ? SincePaint.elapsed() : kFrameMs;
+    FrameTimer->start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+}
+
+void TTextIn::ApplyPendingUpdate() {
+    UpdatePending = false;
+    viewport()->update();
+}
+
+void TTextIn::Flush() {
+    FrameTimer->stop();
+    UpdatePending = false;
+    UpdateScrollBar();
+    viewport()->repaint();
+}
+
+void TTextIn::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    ScheduleUpdate();
+}
+
+void TTextIn::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBar();
+    ScheduleUpdate();
+}
+
+void TTextIn::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    UpdateScrollBar();
+}
+
+void TTextIn::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
+        viewport()->update();
     }
-    if (LinesDropped) {
-        LinesDropped(std::move(lines));
+}
+
+qreal TTextIn::XOfColumn(int line, int row, int column) const {
+    std::vector<int> starts;
+    RowStartsOf(std::size_t(line), starts);
+    const int from = starts[std::size_t(std::clamp(row, 0, int(starts.size()) - 1))];
+    const std::string_view bytes = Store.LineBytes(std::size_t(line));
+    const auto lineStart = Store.LineStart(std::size_t(line));
+    const std::span<const TTextStore::TRun> runs = Store.RunsOf(std::size_t(line));
+    float x = 0.0F;
+    std::size_t run = 0;
+    for (int c = from; c < column && c < int(bytes.size()); ++c) {
+        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
+            ++run;
+        }
+        x = AdvanceAfter(Metrics(runs[run].Look), static_cast<unsigned char>(bytes[std::size_t(c)]),
+                         x);
+    }
+    return x;
+}
+
+int TTextIn::ColumnAtX(int line, int row, qreal x) const {
+    std::vector<int> starts;
+    RowStartsOf(std::size_t(line), starts);
+    const auto r = std::size_t(std::clamp(row, 0, int(starts.size()) - 1));
+    const std::string_view bytes = Store.LineBytes(std::size_t(line));
+    const int from = starts[r];
+    const int to = r + 1 < starts.size() ? starts[r + 1] : int(bytes.size());
+    const auto lineStart = Store.LineStart(std::size_t(line));
+    const std::span<const TTextStore::TRun> runs = Store.RunsOf(std::size_t(line));
+    float left = 0.0F;
+    std::size_t run = 0;
+    for (int c = from; c < to; ++c) {
+        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
+            ++run;
+        }
+        const float right = AdvanceAfter(Metrics(runs[run].Look),
+                                         static_cast<unsigned char>(bytes[std::size_t(c)]), left);
+        if (x < (left + right) / 2) {
+            return c;
+        }
+        left = right;
+    }
+    // Past the end of a wrapped row: before the first character of the next row, which a
+    // blank ends; the end of the last row is the end of the line.
+    if (r + 1 < starts.size() && to > from) {
+        return to - 1 >= from && (bytes[std::size_t(to - 1)] == ' ') ? to - 1 : to;
+    }
+    return to;
+}
+
+void TTextIn::PaintRow(QPainter& painter, const TVisibleRow& row, int selStart, int selEnd) const {
+    std::vector<int> starts;
+    RowStartsOf(std::size_t(row.Line), starts);
+    const std::string_view bytes = Store.LineBytes(std::size_t(row.Line));
+    const int from = starts[std::size_t(row.Row)];
+    const int to = std::size_t(row.Row) + 1 < starts.size() ? starts[std::size_t(row.Row) + 1]
+                                                            : int(bytes.size());
+    const auto lineStart = Store.LineStart(std::size_t(row.Line));
+    const auto linePosition = static_cast<int>(Store.PositionOfLine(std::size_t(row.Line)));
+    const std::span<const TTextStore::TRun> runs = Store.RunsOf(std::size_t(row.Line));
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::Active, QPalette::HighlightedText);
+    const qreal baseline = row.Top + row.Ascent;
+
+    float x = 0.0F;
+    std::size_t run = 0;
+    int c = from;
+    while (c < to) {
+        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
+            ++run;
+        }
+        const TLookMetrics& metrics = Metrics(runs[run].Look);
+        const bool selected = linePosition + c >= selStart && linePosition + c < selEnd;
+        // A piece: the characters up to the next change of look, of selection, or a tab.
+        int end = c + 1;
+        const int runEnd =
+            run + 1 < runs.size() ? int(runs[run + 1].Start - lineStart) : int(bytes.size());
+        const int selectionEdge =
+            selected ? selEnd - linePosition
+                     : (selStart > linePosition + c ? selStart - linePosition : to);
+        const int limit = std::min({to, runEnd, selectionEdge});
+        if (bytes[std::size_t(c)] != '\t') {
+            while (end < limit && bytes[std::size_t(end)] != '\t') {
+                ++end;
+            }
+        }
+        float right = x;
+        for (int i = c; i < end; ++i) {
+            right = AdvanceAfter(metrics, static_cast<unsigned char>(bytes[std::size_t(i)]), right);
+        }
+        if (selected) {
+            painter.fillRect(QRectF(kMargin + x, row.Top, right - x, row.Height), highlight);
+        }
+        if (bytes[std::size_t(c)] != '\t') {
+            painter.setFont(FontOfLook(runs[run].Look));
+            painter.setPen(selected ? highlightedText : ToQColor(Store.Look(runs[run].Look).Color));
+            painter.drawText(QPointF(kMargin + x, baseline),
+                             Decode(bytes.substr(std::size_t(c), std::size_t(end - c))));
+        }
+        x = right;
+        c = end;
+    }
+}
+
+void TTextIn::paintEvent(QPaintEvent* event) {
+    SincePaint.start();
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Active, QPalette::Base));
+    // A selection shows while the window has the focus only, as a text window's does.
+    const bool showSelection = HasSelection() && hasFocus();
+    const int selStart = showSelection ? SelectionStart() : -1;
+    const int selEnd = showSelection ? SelectionEnd() : -1;
+    for (const TVisibleRow& row : VisibleRows()) {
+        if (row.Top + row.Height < event->rect().top() || row.Top > event->rect().bottom()) {
+            continue;
+        }
+        PaintRow(painter, row, selStart, selEnd);
+    }
+}
+
+// --- geometry ---
+
+QRect TTextIn::CharacterRect(int position) const {
+    position = std::clamp(position, 0, CharacterCount());
+    const int line = LineOfPosition(position);
+    const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+    std::vector<int> starts;
+    RowStartsOf(std::size_t(line), starts);
+    int row = 0;
+    while (std::size_t(row) + 1 < starts.size() && starts[std::size_t(row) + 1] <= column) {
+        ++row;
+    }
+    for (const TVisibleRow& visible : VisibleRows()) {
+        if (visible.Line != line || visible.Row != row) {
+            continue;
+        }
+        const qreal left = XOfColumn(line, row, column);
+        const std::string_view bytes = Store.LineBytes(std::size_t(line));
+        qreal width = 1;
+        if (column < int(bytes.size())) {
+            width = std::max<qreal>(1, XOfColumn(line, row, column + 1) - left);
+        }
+        return QRectF(kMargin + left, visible.Top, width, visible.Height).toAlignedRect();
+    }
+    return {};
+}
+
+int TTextIn::PositionAt(QPoint point) const {
+    const std::vector<TVisibleRow> rows = VisibleRows();
+    if (rows.empty()) {
+        return -1;
+    }
+    const TVisibleRow* hit = &rows.back();
+    if (point.y() < rows.front().Top) {
+        hit = &rows.front();
     } else {
-        Dropped.insert(Dropped.end(), std::make_move_iterator(lines.begin()),
-                       std::make_move_iterator(lines.end()));
+        for (const TVisibleRow& row : rows) {
+            if (point.y() < row.Top + row.Height) {
+                hit = &row;
+                break;
+            }
+        }
+    }
+    const int column = ColumnAtX(hit->Line, hit->Row, point.x() - kMargin);
+    return static_cast<int>(Store.PositionOfLine(std::size_t(hit->Line))) + column;
+}
+
+void TTextIn::ShowPosition(int position) {
+    Relayout();
+    const int line = LineOfPosition(position);
+    const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+    std::vector<int> starts;
+    RowStartsOf(std::size_t(line), starts);
+    int row = 0;
+    while (std::size_t(row) + 1 < starts.size() && starts[std::size_t(row) + 1] <= column) {
+        ++row;
+    }
+    const int target = static_cast<int>(Layout.RowStart[std::size_t(line)]) + row;
+    QScrollBar* bar = verticalScrollBar();
+    if (target < bar->value()) {
+        bar->setValue(target);
+    } else if (target >= bar->value() + bar->pageStep()) {
+        bar->setValue(target - bar->pageStep() + 1);
     }
 }
 
-void TTextIn::InsertWithFormat(const QString& text, const QTextCharFormat& format) {
-    MakeRoom(static_cast<int>(text.size()));
-    // setPosition inside an edit block lays nothing out (movePosition would).
-    End.setPosition(document()->characterCount() - 1);
-    End.insertText(text, format);
-}
+// --- pointer and keys ---
 
-void TTextIn::AppendText(std::string_view cp1252, int category, const TFontParam& look) {
-    BeginBatch();
-    QString text;
-    text.reserve(static_cast<qsizetype>(cp1252.size()) + 1);
-    text += QChar(QChar::ParagraphSeparator);
-    text += ToQString(cp1252);
-    InsertWithFormat(text, FormatFor(category, look));
-    EndBatch();
-}
-
-void TTextIn::InsertText(std::string_view cp1252, int category, const TFontParam& look) {
-    BeginBatch();
-    InsertWithFormat(ToQString(cp1252), FormatFor(category, look));
-    EndBatch();
-}
-
-void TTextIn::ClearAll() {
-    {
-        // The document is replaced: no edit block may stay open on the old one.
-        TBatchPause pause(*this);
-        clear();
-        Dropped.clear();
-        End = QTextCursor(document());
+void TTextIn::SelectWordAt(int position, int* start, int* end) const {
+    const int line = LineOfPosition(position);
+    const auto lineStart = static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+    const QString text = LineText(line);
+    const int column = std::clamp(position - lineStart, 0, int(text.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(column);
+    int from = column;
+    int to = column;
+    if (!finder.isAtBoundary() || column == text.size()) {
+        from = finder.toPreviousBoundary();
+        finder.setPosition(column);
     }
-    // A batch reopened on the empty window starts from its top.
-    BatchScrollBase = 0;
+    to = finder.toNextBoundary();
+    if (from < 0) {
+        from = 0;
+    }
+    if (to < 0) {
+        to = int(text.size());
+    }
+    *start = lineStart + from;
+    *end = lineStart + to;
 }
 
-std::vector<std::string> TTextIn::Lines() const {
-    std::vector<std::string> lines(Dropped);
-    const QTextDocument* doc = document();
-    if (doc->characterCount() <= 1) {
-        return lines;
+void TTextIn::ExtendSelectionTo(int position) {
+    if (position < 0) {
+        return;
     }
-    lines.reserve(lines.size() + static_cast<std::size_t>(doc->blockCount()));
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        lines.push_back(FromQString(block.text()));
+    if (!WordDrag) {
+        SetSelection(Anchor, position);
+        return;
     }
-    return lines;
+    int start = 0;
+    int end = 0;
+    SelectWordAt(position, &start, &end);
+    if (start < WordAnchorStart) {
+        SetSelection(WordAnchorEnd, start);
+    } else {
+        SetSelection(WordAnchorStart, std::max(end, WordAnchorEnd));
+    }
+}
+
+void TTextIn::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const int position = PositionAt(event->position().toPoint());
+    if (position < 0) {
+        return;
+    }
+    WordDrag = false;
+    Dragging = true;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+        SetSelection(Anchor, position);
+    } else {
+        SetSelection(position, position);
+    }
+    event->accept();
+}
+
+void TTextIn::mouseMoveEvent(QMouseEvent* event) {
+    if (!Dragging || (event->buttons() & Qt::LeftButton) == 0) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    QScrollBar* bar = verticalScrollBar();
+    // Dragging past an edge scrolls the text along.
+    if (at.y() < 0) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    } else if (at.y() > viewport()->height()) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    ExtendSelectionTo(PositionAt(at));
+    event->accept();
+}
+
+void TTextIn::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const int position = PositionAt(event->position().toPoint());
+    if (position < 0) {
+        return;
+    }
+    SelectWordAt(position, &WordAnchorStart, &WordAnchorEnd);
+    SetSelection(WordAnchorStart, WordAnchorEnd);
+    WordDrag = true;
+    Dragging = true;
+    event->accept();
+}
+
+void TTextIn::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        Dragging = false;
+        QClipboard* clipboard = QApplication::clipboard();
+        if (HasSelection() && clipboard->supportsSelection()) {
+            clipboard->setText(SelectedText(), QClipboard::Selection);
+        }
+    }
+    event->accept();
+    emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void TTextIn::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy ||
+        (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        Copy();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        SelectAll();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers commands =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool printable =
+        commands == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
+    if (enter || printable) {
+        emit TypingKey(event);
+        event->accept();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Home) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        event->accept();
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_End) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TTextIn::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (HasSelection()) {
+        viewport()->update();
+    }
+}
+
+void TTextIn::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    if (HasSelection()) {
+        viewport()->update();
+    }
 }
 
 } // namespace ivok

@@ -17,9 +17,12 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,7 +143,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct TRowRef {
@@ -156,6 +159,12 @@ private:
     };
 
     const TLookMetrics& Metrics(std::uint16_t lookId) const;
+    const QFont& FontOfLook(std::uint16_t lookId) const;
+    // The tallest look of a line gives the height and baseline of each of its rows.
+    void LineRowSize(std::size_t line, int* height, int* ascent) const;
+    void RowStartsOf(std::size_t line, std::vector<int>& starts) const;
+    int RowsOfLine(std::size_t line) const;
+    std::uint16_t LookFor(const TFontParam& look);
     // Brings the row counts up to date with the store and the width; cheap when nothing changed.
     void Relayout() const;
     void WrapLinesFrom(std::size_t firstLine) const;
@@ -176,6 +185,10 @@ private:
 
     TTextStore Store;
     mutable TLayoutCache Layout;
+    mutable std::vector<std::unique_ptr<TLookMetrics>> LookMetrics; // by look id
+    mutable std::vector<std::unique_ptr<QFont>> LookFonts;          // by look id
+    mutable std::vector<TWrapRun> ScratchRuns;
+    QElapsedTimer SincePaint;
     QString Family;
     std::vector<std::string> Dropped;
     int BatchDepth = 0;

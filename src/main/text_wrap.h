@@ -44,9 +44,9 @@ int CountRows(std::string_view bytes, const std::vector<TWrapRun>& runs, float w
 
 // Layout kept between frames: the first row of each line at the current width.
 struct TLayoutCache {
-    int Width = -1;                       // the width the rows were counted for
-    std::vector<std::uint32_t> RowStart;  // per line; one more entry: the total
-    std::size_t Known = 0;                // lines counted so far (the last may change)
+    int Width = -1;                      // the width the rows were counted for
+    std::vector<std::uint32_t> RowStart; // per line; one more entry: the total
+    std::size_t Known = 0;               // lines counted so far (the last may change)
 };
 
 } // namespace ivok

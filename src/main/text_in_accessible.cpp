@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace ivok {
 namespace {
@@ -50,15 +51,17 @@ std::pair<int, int> SegmentInLine(const TLine& line, int column,
     int start = 0;
     int end = length;
     QTextBoundaryFinder finder(type, chars);
-    const auto counts = [&finder, type] {
-        if (type != QTextBoundaryFinder::Word) {
+    // The break is a unit of its own, even after punctuation.
+    const int breakAt = static_cast<int>(line.Text.size());
+    const auto counts = [&finder, type, breakAt](int at) {
+        if (type != QTextBoundaryFinder::Word || at == breakAt) {
             return true;
         }
         return (finder.boundaryReasons() &
                 (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) != 0;
     };
     for (int at = finder.toNextBoundary(); at > 0 && at < length; at = finder.toNextBoundary()) {
-        if (!counts()) {
+        if (!counts(at)) {
             continue;
         }
         if (at <= column) {
@@ -81,6 +84,8 @@ QString Escaped(QString family) {
 QString Rgb(const QColor& color) {
     return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
+
+TAccessibleDelivery Delivery = &QAccessible::updateAccessibility;
 
 QAccessibleInterface* TextInFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(TTextIn::staticMetaObject.className())) {
@@ -362,6 +367,10 @@ void RegisterTextInAccessible() {
     (void)registered;
 }
 
+TAccessibleDelivery SetAccessibleDelivery(TAccessibleDelivery delivery) {
+    return std::exchange(Delivery, delivery);
+}
+
 void SendAccessibleTextInserted(TTextIn& text, int position, const QString& inserted) {
     if (inserted.isEmpty()) {
         return;
@@ -369,7 +378,7 @@ void SendAccessibleTextInserted(TTextIn& text, int position, const QString& inse
     QAccessibleTextInsertEvent event(&text, position, inserted);
     // The caret of a read-only text stays where it was.
     event.setCursorPosition(text.CursorPosition());
-    QAccessible::updateAccessibility(&event);
+    Delivery(&event);
 }
 
 void SendAccessibleTextAppended(TTextIn& text, int from) {
@@ -386,7 +395,7 @@ void SendAccessibleTextRemoved(TTextIn& text, int position, const QString& remov
     }
     QAccessibleTextRemoveEvent event(&text, position, removed);
     event.setCursorPosition(text.CursorPosition());
-    QAccessible::updateAccessibility(&event);
+    Delivery(&event);
 }
 
 void SendAccessibleTextRemoved(TTextIn& text, int position, int length) {
@@ -398,9 +407,9 @@ void SendAccessibleTextRemoved(TTextIn& text, int position, int length) {
 void SendAccessibleSelectionChanged(TTextIn& text) {
     QAccessibleTextSelectionEvent selection(&text, text.SelectionStart(), text.SelectionEnd());
     selection.setCursorPosition(text.CursorPosition());
-    QAccessible::updateAccessibility(&selection);
+    Delivery(&selection);
     QAccessibleTextCursorEvent caret(&text, text.CursorPosition());
-    QAccessible::updateAccessibility(&caret);
+    Delivery(&caret);
 }
 
 void AccessibleTextInserted(TTextIn& text, int position, const QString& inserted) {

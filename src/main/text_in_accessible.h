@@ -101,4 +101,11 @@ void SendAccessibleTextRemoved(TTextIn& text, int position, const QString& remov
 void SendAccessibleTextRemoved(TTextIn& text, int position, int length);
 void SendAccessibleSelectionChanged(TTextIn& text);
 
+// Where the events go: QAccessible::updateAccessibility, which hands them to the screen
+// reader's bridge. Qt passes nothing on, not even to an update handler, while no assistive
+// software is active, so a test that wants to hear them puts its own listener here. Returns the
+// one it replaces.
+using TAccessibleDelivery = void (*)(QAccessibleEvent* event);
+TAccessibleDelivery SetAccessibleDelivery(TAccessibleDelivery delivery);
+
 } // namespace ivok

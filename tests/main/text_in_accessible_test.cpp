@@ -85,7 +85,7 @@ TEST_F(TextInAccessible, ReadsAnyRangeAcrossLineBreaks) {
         {"the break alone", At(1, 25), At(2, 0), QStringLiteral("\n")},
         {"one character", At(2, 3), At(2, 4), QString::fromUtf8("é")},
         {"the first empty line's break", 0, 1, QStringLiteral("\n")},
-        {"past the end", At(3, 10), count + 50, QStringLiteral("line")},
+        {"past the end", At(3, 11), count + 50, QStringLiteral("line")},
         {"backwards", At(2, 4), At(1, 6), QString()},
         {"empty", 5, 5, QString()},
     };
@@ -120,7 +120,10 @@ TEST_F(TextInAccessible, FindsTheUnitAtAnOffset) {
         {"a word at a line start", QAccessible::WordBoundary, 3, 1, QStringLiteral("Qel"), 3, 1},
         {"a word with an accent", QAccessible::WordBoundary, 2, 3, QString::fromUtf8("café"), 2, 0},
         {"punctuation and a blank", QAccessible::WordBoundary, 1, 11, QStringLiteral(", "), 1, 11},
-        {"a break", QAccessible::WordBoundary, 1, 25, QStringLiteral("\n"), 1, 25},
+        {"a break after punctuation", QAccessible::WordBoundary, 1, 25, QStringLiteral("\n"), 1,
+         25},
+        {"punctuation before a break", QAccessible::WordBoundary, 1, 24, QStringLiteral("?"), 1,
+         24},
         {"the last word from the end", QAccessible::WordBoundary, -1, -1, QStringLiteral("line"), 3,
          11},
         {"a sentence", QAccessible::SentenceBoundary, 2, 2,
@@ -318,7 +321,7 @@ TEST_F(TextInAccessible, ScrollingToASubstringBringsItIntoView) {
     EXPECT_LT(Text->verticalScrollBar()->value(), Text->verticalScrollBar()->maximum());
 }
 
-// What an update handler hears about the window, the way Qt's own tests listen.
+// What a screen reader's bridge hears about the window.
 struct THeard {
     QAccessible::Event Type;
     int Position = -1; // where text changed, or the selection's start
@@ -335,7 +338,7 @@ void Listen(QAccessibleEvent* event) {
     if (Heard == nullptr || event->object() != Listened) {
         return;
     }
-    THeard heard{event->type()};
+    THeard heard{event->type(), -1, QString(), -1, -1};
     switch (event->type()) {
     case QAccessible::TextInserted: {
         auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
@@ -362,7 +365,7 @@ void Listen(QAccessibleEvent* event) {
         heard.Caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
         break;
     default:
-        return;
+        break;
     }
     Heard->push_back(heard);
 }
@@ -373,16 +376,16 @@ protected:
         TextInAccessible::SetUp();
         Heard = &Events;
         Listened = Text.get();
-        Previous = QAccessible::installUpdateHandler(Listen);
+        Previous = SetAccessibleDelivery(Listen);
     }
     void TearDown() override {
-        QAccessible::installUpdateHandler(Previous);
+        SetAccessibleDelivery(Previous);
         Heard = nullptr;
         Listened = nullptr;
     }
 
     std::vector<THeard> Events;
-    QAccessible::UpdateHandler Previous = nullptr;
+    TAccessibleDelivery Previous = nullptr;
 };
 
 TEST_F(TextInAccessibleEvents, NothingIsSentWhileNoOneListens) {

@@ -86,6 +86,11 @@ QString Rgb(const QColor& color) {
 }
 
 TAccessibleDelivery Delivery = &QAccessible::updateAccessibility;
+bool AlwaysListening = false;
+
+bool Listening() {
+    return AlwaysListening || QAccessible::isActive();
+}
 
 QAccessibleInterface* TextInFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(TTextIn::staticMetaObject.className())) {
@@ -367,12 +372,17 @@ void RegisterTextInAccessible() {
     (void)registered;
 }
 
-TAccessibleDelivery SetAccessibleDelivery(TAccessibleDelivery delivery) {
-    return std::exchange(Delivery, delivery);
+TAccessibleDeliveryScope::TAccessibleDeliveryScope(TAccessibleDelivery delivery, bool listening)
+    : PreviousDelivery(std::exchange(Delivery, delivery)),
+      PreviousListening(std::exchange(AlwaysListening, listening)) {}
+
+TAccessibleDeliveryScope::~TAccessibleDeliveryScope() {
+    Delivery = PreviousDelivery;
+    AlwaysListening = PreviousListening;
 }
 
-void SendAccessibleTextInserted(TTextIn& text, int position, const QString& inserted) {
-    if (inserted.isEmpty()) {
+void AccessibleTextInserted(TTextIn& text, int position, const QString& inserted) {
+    if (!Listening() || inserted.isEmpty()) {
         return;
     }
     QAccessibleTextInsertEvent event(&text, position, inserted);
@@ -381,16 +391,19 @@ void SendAccessibleTextInserted(TTextIn& text, int position, const QString& inse
     Delivery(&event);
 }
 
-void SendAccessibleTextAppended(TTextIn& text, int from) {
+void AccessibleTextAppended(TTextIn& text, int from) {
+    if (!Listening()) {
+        return;
+    }
     const int count = text.CharacterCount();
     from = std::clamp(from, 0, count);
     if (from < count) {
-        SendAccessibleTextInserted(text, from, text.TextRange(from, count));
+        AccessibleTextInserted(text, from, text.TextRange(from, count));
     }
 }
 
-void SendAccessibleTextRemoved(TTextIn& text, int position, const QString& removed) {
-    if (removed.isEmpty()) {
+void AccessibleTextRemoved(TTextIn& text, int position, const QString& removed) {
+    if (!Listening() || removed.isEmpty()) {
         return;
     }
     QAccessibleTextRemoveEvent event(&text, position, removed);
@@ -398,48 +411,22 @@ void SendAccessibleTextRemoved(TTextIn& text, int position, const QString& remov
     Delivery(&event);
 }
 
-void SendAccessibleTextRemoved(TTextIn& text, int position, int length) {
-    if (length > 0) {
-        SendAccessibleTextRemoved(text, position, QString(length, QLatin1Char(' ')));
+void AccessibleTextRemoved(TTextIn& text, int position, int length) {
+    if (!Listening() || length <= 0) {
+        return;
     }
+    AccessibleTextRemoved(text, position, QString(length, QLatin1Char(' ')));
 }
 
-void SendAccessibleSelectionChanged(TTextIn& text) {
+void AccessibleSelectionChanged(TTextIn& text) {
+    if (!Listening()) {
+        return;
+    }
     QAccessibleTextSelectionEvent selection(&text, text.SelectionStart(), text.SelectionEnd());
     selection.setCursorPosition(text.CursorPosition());
     Delivery(&selection);
     QAccessibleTextCursorEvent caret(&text, text.CursorPosition());
     Delivery(&caret);
-}
-
-void AccessibleTextInserted(TTextIn& text, int position, const QString& inserted) {
-    if (QAccessible::isActive()) {
-        SendAccessibleTextInserted(text, position, inserted);
-    }
-}
-
-void AccessibleTextAppended(TTextIn& text, int from) {
-    if (QAccessible::isActive()) {
-        SendAccessibleTextAppended(text, from);
-    }
-}
-
-void AccessibleTextRemoved(TTextIn& text, int position, const QString& removed) {
-    if (QAccessible::isActive()) {
-        SendAccessibleTextRemoved(text, position, removed);
-    }
-}
-
-void AccessibleTextRemoved(TTextIn& text, int position, int length) {
-    if (QAccessible::isActive()) {
-        SendAccessibleTextRemoved(text, position, length);
-    }
-}
-
-void AccessibleSelectionChanged(TTextIn& text) {
-    if (QAccessible::isActive()) {
-        SendAccessibleSelectionChanged(text);
-    }
 }
 
 } // namespace ivok

@@ -93,19 +93,22 @@ void AccessibleTextRemoved(TTextIn& text, int position, int length);
 // The selection or the caret moved (the window's SelectionChanged).
 void AccessibleSelectionChanged(TTextIn& text);
 
-// The same events sent whether or not anyone listens; the forms above check first and then
-// call these.
-void SendAccessibleTextInserted(TTextIn& text, int position, const QString& inserted);
-void SendAccessibleTextAppended(TTextIn& text, int from);
-void SendAccessibleTextRemoved(TTextIn& text, int position, const QString& removed);
-void SendAccessibleTextRemoved(TTextIn& text, int position, int length);
-void SendAccessibleSelectionChanged(TTextIn& text);
-
 // Where the events go: QAccessible::updateAccessibility, which hands them to the screen
 // reader's bridge. Qt passes nothing on, not even to an update handler, while no assistive
-// software is active, so a test that wants to hear them puts its own listener here. Returns the
-// one it replaces.
+// software is active, so a test listens here instead. While a scope lives its `delivery`
+// receives every event, and with `listening` the notices above send as if a screen reader were
+// active. Scopes nest; each restores what it replaced.
 using TAccessibleDelivery = void (*)(QAccessibleEvent* event);
-TAccessibleDelivery SetAccessibleDelivery(TAccessibleDelivery delivery);
+class TAccessibleDeliveryScope {
+public:
+    TAccessibleDeliveryScope(TAccessibleDelivery delivery, bool listening);
+    ~TAccessibleDeliveryScope();
+    TAccessibleDeliveryScope(const TAccessibleDeliveryScope&) = delete;
+    TAccessibleDeliveryScope& operator=(const TAccessibleDeliveryScope&) = delete;
+
+private:
+    TAccessibleDelivery PreviousDelivery;
+    bool PreviousListening;
+};
 
 } // namespace ivok

@@ -376,22 +376,20 @@ protected:
         TextInAccessible::SetUp();
         Heard = &Events;
         Listened = Text.get();
-        Previous = SetAccessibleDelivery(Listen);
     }
     void TearDown() override {
-        SetAccessibleDelivery(Previous);
         Heard = nullptr;
         Listened = nullptr;
     }
 
     std::vector<THeard> Events;
-    TAccessibleDelivery Previous = nullptr;
 };
 
 TEST_F(TextInAccessibleEvents, NothingIsSentWhileNoOneListens) {
     if (QAccessible::isActive()) {
         GTEST_SKIP() << "assistive software is listening on this platform";
     }
+    const TAccessibleDeliveryScope scope(Listen, false);
     const int end = Text->CharacterCount();
     Text->AppendText("flood line", tcDefault, Look(10, 0, fsNone));
     Text->SetSelection(0, 4);
@@ -406,15 +404,15 @@ TEST_F(TextInAccessibleEvents, NothingIsSentWhileNoOneListens) {
 
 TEST_F(TextInAccessibleEvents, ChangesAreSentWithTheirPlaceTextAndCaret) {
     Text->SetSelection(At(3, 1), At(3, 4));
-    Events.clear();
+    const TAccessibleDeliveryScope scope(Listen, true);
     const int caret = At(3, 4);
-    SendAccessibleTextInserted(*Text, At(3, 15), QStringLiteral("\nnew"));
-    SendAccessibleTextAppended(*Text, At(3, 6));
-    SendAccessibleTextAppended(*Text, Text->CharacterCount());
-    SendAccessibleTextRemoved(*Text, 0, QStringLiteral("\n"));
-    SendAccessibleTextRemoved(*Text, 0, 3);
-    SendAccessibleTextRemoved(*Text, 0, 0);
-    SendAccessibleSelectionChanged(*Text);
+    AccessibleTextInserted(*Text, At(3, 15), QStringLiteral("\nnew"));
+    AccessibleTextAppended(*Text, At(3, 6));
+    AccessibleTextAppended(*Text, Text->CharacterCount());
+    AccessibleTextRemoved(*Text, 0, QStringLiteral("\n"));
+    AccessibleTextRemoved(*Text, 0, 3);
+    AccessibleTextRemoved(*Text, 0, 0);
+    AccessibleSelectionChanged(*Text);
     const std::vector<THeard> expected = {
         {QAccessible::TextInserted, At(3, 15), QStringLiteral("\nnew"), -1, caret},
         {QAccessible::TextInserted, At(3, 6), QStringLiteral("last line"), -1, caret},

@@ -12,9 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QString>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace ivok {
 

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     std::printf("burst: %d lines, %zu bytes in %.3f s: %.0f lines/s, %.1f MB/s\n", lines,
                 server.BurstBytes, burstS, lines / burstS, server.BurstBytes / burstS / 1e6);
     std::printf("text window: %d characters, %zu lines dropped to the log buffer\n",
-                form.findChild<ivok::TTextIn*>("TextIn")->document()->characterCount() - 1,
+                form.findChild<ivok::TTextIn*>("TextIn")->CharacterCount(),
                 form.Core().LogSpool().LineCount());
     std::printf("users list rows: %d\n", form.findChild<ivok::TListBoxMC*>("ListBoxMC")->count());
     std::printf("peak memory (VmHWM):%s\n", PeakMemory().c_str());

@@ -108,6 +108,7 @@ TFormIVOK::~TFormIVOK() {
     disconnect(TextSend, nullptr, this, nullptr);
     disconnect(TextIn, nullptr, this, nullptr);
     TextIn->LinesDropped = nullptr;
+    TextIn->OnBatchEnd = nullptr;
     ClientSocket->OnConnecting = nullptr;
     ClientSocket->OnConnect = nullptr;
     ClientSocket->OnRead = nullptr;
@@ -124,6 +125,11 @@ void TFormIVOK::CreateControls() {
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
     // The lines a full window drops belong to the session log, which the core keeps.
     TextIn->LinesDropped = [this](std::vector<std::string> lines) { Core().LogUpdate(lines); };
+    TextIn->OnBatchEnd = [this] {
+        if (UsersFillPending) {
+            FillUsersNow();
+        }
+    };
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });

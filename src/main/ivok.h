@@ -134,6 +134,7 @@ public:
     void EndProgram() override;
     bool IsUsersWindowShown() const override;
     void UsersFillGrid() override;
+    void FillUsersNow();
     void AwayAppend(const std::string& line) override;
     void SetAwayBackground(TColor color) override;
     TMsgResult ShowMessage(const TMessage& message) override;
@@ -201,6 +202,7 @@ private:
     TFormName* FormName = nullptr;
     TFormAway* FormAway = nullptr;
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
+    bool UsersFillPending = false;      // a roster change inside a read, filled at its end
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;
     bool InTextSendChange = false;

@@ -177,6 +177,17 @@ bool TFormIVOK::IsUsersWindowShown() const {
 }
 
 void TFormIVOK::UsersFillGrid() {
+    // Inside a read the roster may change at every line: the list is filled once, when the
+    // read's batch ends (before any dialog a line opens, too).
+    if (TextIn->InBatch()) {
+        UsersFillPending = true;
+        return;
+    }
+    FillUsersNow();
+}
+
+void TFormIVOK::FillUsersNow() {
+    UsersFillPending = false;
     const ClientCore& core = Core();
     const TStyleParam& style = core.Style();
     // Palette and font only when they change: both make the list lay itself out again.

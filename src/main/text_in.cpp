@@ -550,6 +550,9 @@ void TTextIn::FinishBatch() {
     DroppedInBatch = 0;
     BatchScrollBase = bar->value();
     ScheduleUpdate();
+    if (OnBatchEnd) {
+        OnBatchEnd();
+    }
 }
 
 void TTextIn::RequestScrollToEnd() {

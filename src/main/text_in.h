@@ -62,6 +62,9 @@ public:
     int SuspendBatch();
     void ResumeBatch(int depth);
     bool InBatch() const { return BatchDepth > 0; }
+    // Called when the outermost batch ends (or is suspended for a dialog), after the window
+    // has taken the batch's lines: the place for work that a read needs done once, not per line.
+    std::function<void()> OnBatchEnd;
 
     // A line break, then the text (Windows-1252) in the category's look.
     void AppendText(std::string_view cp1252, int category, const TFontParam& look);

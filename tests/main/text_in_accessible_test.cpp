@@ -184,6 +184,23 @@ TEST_F(TextInAccessible, StepsToTheUnitBeforeAndAfter) {
     }
 }
 
+TEST_F(TextInAccessible, AFullWindowStillReadsItsLastLine) {
+    Text->Capacity = 400;
+    for (int i = 0; i < 100; ++i) {
+        Text->AppendText("line number " + std::to_string(i), tcDefault, Look(10, 0, fsNone));
+    }
+    ASSERT_GT(Text->DroppedLineCount(), 0u);
+    ASSERT_EQ(Reader->characterCount(), Text->CharacterCount());
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(Reader->textAtOffset(-1, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("line number 99"));
+    EXPECT_EQ(start, Text->PositionOf(Text->LineCount() - 1, 0));
+    EXPECT_EQ(end, Text->CharacterCount());
+    EXPECT_EQ(Reader->textBeforeOffset(-1, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("line number 98\n"));
+}
+
 TEST_F(TextInAccessible, OffsetsOutsideTheTextFindNothing) {
     for (const int offset : {-3, Reader->characterCount() + 1}) {
         int start = 0;

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -282,7 +281,7 @@ int main(int argc, char** argv) {
         const bool shown = QTest::qWaitFor(
             [&] {
                 return server.BurstSent.load() &&
-                       text->document()->lastBlock().text() == "<Qel> end of burst";
+                       text->LineText(text->LineCount() - 1) == "<Qel> end of burst";
             },
             600000);
         burstSeconds += std::chrono::duration<double>(Clock::now() - burstStart).count();

@@ -98,23 +98,22 @@ private:
         WaitFor(fd, received, "who all\r\n");
         received.clear();
 
-        std::vector<std::string> chunks;
+        // Each read-sized chunk is built just before it is sent, so the peak memory measured
+        // is the client's, not a copy of the whole burst held here.
+        BurstStart = Clock::now();
         std::string chunk;
         for (int i = 0; i < Lines; ++i) {
             std::string line = BurstLine(i) + "\r\n";
             if (chunk.size() + line.size() > 16000) {
-                chunks.push_back(std::move(chunk));
+                BurstBytes += chunk.size();
+                SendAll(fd, chunk);
                 chunk.clear();
             }
             chunk += line;
         }
-        chunks.push_back(std::move(chunk));
-        chunks.push_back(WhoTable());
-        BurstStart = Clock::now();
-        for (const std::string& c : chunks) {
-            BurstBytes += c.size();
-            SendAll(fd, c);
-        }
+        chunk += WhoTable();
+        BurstBytes += chunk.size();
+        SendAll(fd, chunk);
         WaitFor(fd, received, "say hello\r\n");
         BootSeen = Clock::now();
         Done = true;

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
     const auto deadline = start + std::chrono::minutes(30);
     while (last < lines - 1 && Clock::now() < deadline) {
         QTest::qWait(5);
-        const QTextDocument* doc = form->findChild<ivok::TTextIn*>("TextIn")->document();
-        last = LineNumber(ivok::FromQString(doc->lastBlock().text()));
-        const int chars = doc->characterCount() - 1;
+        const ivok::TTextIn* text = form->findChild<ivok::TTextIn*>("TextIn");
+        last = LineNumber(ivok::FromQString(text->LineText(text->LineCount() - 1)));
+        const int chars = text->CharacterCount();
         const long away = awayWindow.Memo->document()->characterCount() - 1;
         // The first lines dropped by the text window reach the log buffer.
         if (windowFullKb < 0 && form->Core().LogSpool().LineCount() > 0) {

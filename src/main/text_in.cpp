@@ -15,6 +15,7 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 namespace ivok {
 namespace {
@@ -67,6 +68,15 @@ TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
     FrameTimer = new QTimer(this);
     FrameTimer->setSingleShot(true);
     connect(FrameTimer, &QTimer::timeout, this, [this] { ApplyPendingUpdate(); });
+    DragScroll = new QTimer(this);
+    DragScroll->setInterval(50);
+    connect(DragScroll, &QTimer::timeout, this, [this] {
+        if (Dragging) {
+            DragTo(DragPoint);
+        } else {
+            DragScroll->stop();
+        }
+    });
     SetFontName("");
 }
 
@@ -79,11 +89,11 @@ void TTextIn::SetFontName(const std::string& cp1252Name) {
     Family = !name.isEmpty() && QFontDatabase::hasFamily(name)
                  ? name
                  : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    LookMetrics.clear();
-    LookFonts.clear();
-    Layout.Width = -1; // every line is wrapped again in the new face
-    UpdateScrollBar();
-    ScheduleUpdate();
+    RewrapKeepingPlace([this] {
+        LookMetrics.clear();
+        LookFonts.clear();
+        Layout.Width = -1; // every line is wrapped again in the new face
+    });
 }
 
 QFont TTextIn::FontFor(const TFontParam& look) const {
@@ -205,20 +215,37 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     }
 }
 
-void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+void TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newLine) {
     BeginBatch();
-    MakeRoom(cp1252.size() + 1);
-    Store.Append(cp1252, LookFor(look));
+    MakeRoom(cp1252.size() + (newLine ? 1 : 0));
+    const std::uint16_t id = LookFor(look);
+    // The last line may change: it is wrapped again.
+    Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
+    // A carriage return or line feed inside the text breaks the line, as in a text document.
+    bool first = true;
+    for (;;) {
+        const std::size_t end = cp1252.find_first_of("\r\n");
+        const std::string_view part = cp1252.substr(0, end);
+        if (first && !newLine) {
+            Store.Insert(part, id);
+        } else {
+            Store.Append(part, id);
+        }
+        first = false;
+        if (end == std::string_view::npos) {
+            break;
+        }
+        cp1252.remove_prefix(end + 1);
+    }
     EndBatch();
 }
 
+void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
+    AddText(cp1252, look, true);
+}
+
 void TTextIn::InsertText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
-    BeginBatch();
-    MakeRoom(cp1252.size());
-    Store.Insert(cp1252, LookFor(look));
-    // The last line changed: it is wrapped again.
-    Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
-    EndBatch();
+    AddText(cp1252, look, false);
 }
 
 void TTextIn::ClearAll() {
@@ -590,15 +617,67 @@ void TTextIn::scrollContentsBy(int /*dx*/, int /*dy*/) {
     ScheduleUpdate();
 }
 
+void TTextIn::RewrapKeepingPlace(const std::function<void()>& change) {
+    // Rows before the change, counted in full: the place of the reader and of the remembered
+    // bottom as a line and the first column of their row.
+    if (Layout.Known < Store.LineCount() || Layout.RowStart.size() != Store.LineCount() + 1) {
+        WrapLinesFrom(std::min(Layout.Known, Store.LineCount()));
+    }
+    struct TPlace {
+        int Line = 0;
+        int Column = 0;
+    };
+    std::vector<int> starts;
+    const auto placeOf = [this, &starts](int row) {
+        const TRowRef ref = RowAt(row);
+        RowStartsOf(std::size_t(ref.Line), starts);
+        return TPlace{ref.Line, starts[std::size_t(std::min(ref.Row, int(starts.size()) - 1))]};
+    };
+    QScrollBar* bar = verticalScrollBar();
+    const int oldValue = ScrollPosition();
+    const bool atBottom = oldValue >= bar->maximum();
+    const TPlace top = placeOf(oldValue);
+    const bool bottomKnown = RememberedBottom >= 0;
+    const int bottomBelowTop = RememberedBottom - oldValue;
+    const TPlace bottom = placeOf(std::max(RememberedBottom, 0));
+    change();
+    UpdateScrollBar();
+    const auto rowOf = [this, &starts](TPlace place) {
+        RowStartsOf(std::size_t(place.Line), starts);
+        int row = 0;
+        while (std::size_t(row) + 1 < starts.size() &&
+               starts[std::size_t(row) + 1] <= place.Column) {
+            ++row;
+        }
+        return static_cast<int>(Layout.RowStart[std::size_t(place.Line)]) + row;
+    };
+    // A reader at the end stays at the end; one who scrolled back keeps the same text on top.
+    bar->setValue(atBottom ? bar->maximum() : rowOf(top));
+    if (bottomKnown) {
+        RememberedBottom = atBottom ? std::max(0, bar->value() + bottomBelowTop) : rowOf(bottom);
+    }
+    if (BatchDepth > 0) {
+        // A running batch ends at the same place, less the rows it drops.
+        BatchScrollBase = bar->value() + DroppedInBatch;
+    }
+    ScheduleUpdate();
+}
+
 void TTextIn::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollBar();
-    ScheduleUpdate();
+    if (TextWidth() != Layout.Width) {
+        RewrapKeepingPlace([] {});
+    } else {
+        UpdateScrollBar();
+        ScheduleUpdate();
+    }
 }
 
 void TTextIn::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    UpdateScrollBar();
+    if (TextWidth() != Layout.Width) {
+        RewrapKeepingPlace([] {});
+    }
 }
 
 void TTextIn::changeEvent(QEvent* event) {
@@ -842,13 +921,23 @@ void TTextIn::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    const int position = PositionAt(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const int position = PositionAt(at);
     if (position < 0) {
         return;
     }
     WordDrag = false;
     Dragging = true;
-    if ((event->modifiers() & Qt::ShiftModifier) != 0) {
+    const bool tripleClick =
+        SinceDoubleClick.isValid() &&
+        SinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+        (at - DoubleClickAt).manhattanLength() < QApplication::startDragDistance();
+    SinceDoubleClick.invalidate();
+    if (tripleClick) {
+        // A third click takes the whole line.
+        const int line = LineOfPosition(position);
+        SetSelection(PositionOf(line, 0), PositionOf(line, std::numeric_limits<int>::max()));
+    } else if ((event->modifiers() & Qt::ShiftModifier) != 0) {
         SetSelection(Anchor, position);
     } else {
         SetSelection(position, position);
@@ -856,19 +945,29 @@ void TTextIn::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TTextIn::mouseMoveEvent(QMouseEvent* event) {
-    if (!Dragging || (event->buttons() & Qt::LeftButton) == 0) {
-        return;
-    }
-    const QPoint at = event->position().toPoint();
+void TTextIn::DragTo(QPoint at) {
     QScrollBar* bar = verticalScrollBar();
-    // Dragging past an edge scrolls the text along.
+    // Held past an edge, the pointer scrolls the text along, a row at a time.
+    const bool outside = at.y() < 0 || at.y() > viewport()->height();
     if (at.y() < 0) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     } else if (at.y() > viewport()->height()) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     }
     ExtendSelectionTo(PositionAt(at));
+    DragPoint = at;
+    if (outside && !DragScroll->isActive()) {
+        DragScroll->start();
+    } else if (!outside) {
+        DragScroll->stop();
+    }
+}
+
+void TTextIn::mouseMoveEvent(QMouseEvent* event) {
+    if (!Dragging || (event->buttons() & Qt::LeftButton) == 0) {
+        return;
+    }
+    DragTo(event->position().toPoint());
     event->accept();
 }
 
@@ -885,12 +984,15 @@ void TTextIn::mouseDoubleClickEvent(QMouseEvent* event) {
     SetSelection(WordAnchorStart, WordAnchorEnd);
     WordDrag = true;
     Dragging = true;
+    SinceDoubleClick.start();
+    DoubleClickAt = event->position().toPoint();
     event->accept();
 }
 
 void TTextIn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         Dragging = false;
+        DragScroll->stop();
         QClipboard* clipboard = QApplication::clipboard();
         if (HasSelection() && clipboard->supportsSelection()) {
             clipboard->setText(SelectedText(), QClipboard::Selection);

@@ -171,12 +171,15 @@ private:
     // Brings the row counts up to date with the store and the width; cheap when nothing changed.
     void Relayout() const;
     void WrapLinesFrom(std::size_t firstLine) const;
+    // Wraps every line again after `change` (a new width or face), keeping the reader's place.
+    void RewrapKeepingPlace(const std::function<void()>& change);
     void UpdateScrollBar();
     // Frame pacing: appends mark the window stale; the timer applies it once a frame.
     void ScheduleUpdate();
     void ApplyPendingUpdate();
     void FinishBatch();
     void MakeRoom(std::size_t incoming);
+    void AddText(std::string_view cp1252, const TFontParam& look, bool newLine);
     TRowRef RowAt(int row) const;
     std::vector<TVisibleRow> VisibleRows() const;
     int ColumnAtX(int line, int row, qreal x) const;
@@ -184,6 +187,7 @@ private:
     void PaintRow(QPainter& painter, const TVisibleRow& row, int selStart, int selEnd) const;
     void SelectWordAt(int position, int* start, int* end) const;
     void ExtendSelectionTo(int position);
+    void DragTo(QPoint at);
     int TextWidth() const;
 
     TTextStore Store;
@@ -207,6 +211,10 @@ private:
     bool WordDrag = false;
     int WordAnchorStart = 0;
     int WordAnchorEnd = 0;
+    QElapsedTimer SinceDoubleClick; // a press soon after it is a third click
+    QPoint DoubleClickAt;
+    QTimer* DragScroll = nullptr; // scrolls while a drag is held past an edge
+    QPoint DragPoint;
 };
 
 // Modal dialogs during line processing. A read event holds the text window in one edit batch

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextBlock>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -100,9 +99,7 @@ protected:
         Options->GenButtonOk->click();
     }
 
-    QTextCharFormat LastLineFormat() const {
-        return FindTextIn(*Form)->document()->lastBlock().begin().fragment().charFormat();
-    }
+    TShownLook LastLineShown() const { return LastLineLook(*FindTextIn(*Form)); }
 
     TScriptedServer Server;
     std::unique_ptr<TProgramDir> Dir;
@@ -145,16 +142,17 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
     // Until the reload the session keeps its old looks.
     const std::string line = "<Qel> Someone comes in !";
     ASSERT_TRUE(SendUntilShown(Server, *Form, line + "\r\n", line));
-    EXPECT_EQ(LastLineFormat().foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(LastLineShown().Colour, QColor(0, 0, 255));
 
     QTest::keyClick(FindTextSend(*Form), Qt::Key_F11);
     const std::string next = "<Qel> Someone else comes in !";
     ASSERT_TRUE(SendUntilShown(Server, *Form, next + "\r\n", next));
-    const QTextCharFormat format = LastLineFormat();
-    EXPECT_EQ(format.foreground().color(), QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(format.fontPointSize(), 14);
-    EXPECT_EQ(format.fontWeight(), QFont::Bold);
-    EXPECT_FALSE(format.fontItalic());
+    const TShownLook shown = LastLineShown();
+    EXPECT_EQ(shown.Colour, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(shown.PointSize, 14);
+    EXPECT_TRUE(shown.Bold);
+    EXPECT_FALSE(shown.Italic);
+    EXPECT_EQ(shown.Family, FindTextIn(*Form)->FontFamily());
     ASSERT_EQ(FindSpeedButtons(*Form).size(), 1u);
     EXPECT_EQ(FindSpeedButtons(*Form)[0]->text(), QStringLiteral("Hi"));
     EXPECT_EQ(Server.Received, "");

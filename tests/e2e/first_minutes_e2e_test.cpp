@@ -12,7 +12,7 @@ namespace {
 
 class FirstMinutesSession : public InputTest {
 protected:
-    QPlainTextEdit* Text() const { return Form->findChild<QPlainTextEdit*>("TextIn"); }
+    TTextIn* Text() const { return Form->findChild<TTextIn*>("TextIn"); }
     QPlainTextEdit* InputLine() const { return Form->findChild<QPlainTextEdit*>("TextSend"); }
     QListWidget* Users() const { return Form->findChild<QListWidget*>("ListBoxMC"); }
     bool AtEnd() const {
@@ -108,7 +108,7 @@ TEST_F(FirstMinutesSession, KeysTypedWhileAKeptSelectionHoldsTheFocusGoToTheInpu
         TypeKeys(c.Typed); // to the focused widget: the text window
         EXPECT_EQ(InputLine()->toPlainText(), c.Typed);
         EXPECT_TRUE(Text()->hasFocus());
-        EXPECT_EQ(Text()->textCursor().selectedText(), "twice");
+        EXPECT_EQ(Text()->SelectedText(), "twice");
         Key(Qt::Key_Return);
         ASSERT_TRUE(Server.WaitForReceived(c.Sent));
         EXPECT_EQ(SettledBytes(), c.Sent);

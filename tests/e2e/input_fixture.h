@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -121,11 +120,10 @@ protected:
 
     // The centre of `word` in the text window's last line, in viewport coordinates.
     QPoint WordInLastLine(const QString& word) const {
-        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
-        const int at = int(block.text().indexOf(word));
-        QTextCursor cursor(block);
-        cursor.setPosition(block.position() + at + int(word.size()) / 2);
-        return FindTextIn(*Form)->cursorRect(cursor).center();
+        const TTextIn* text = FindTextIn(*Form);
+        const int line = text->LineCount() - 1;
+        const int at = int(text->LineText(line).indexOf(word));
+        return text->CharacterRect(text->PositionOf(line, at + int(word.size()) / 2)).center();
     }
     // A double click as the mouse makes it: press, release, the second press, release.
     void DoubleClick(const QPoint& at) {
@@ -135,12 +133,10 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
     void SelectInLastLine(const QString& text) {
-        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
-        const int at = int(block.text().indexOf(text));
-        QTextCursor cursor(block);
-        cursor.setPosition(block.position() + at);
-        cursor.setPosition(block.position() + at + int(text.size()), QTextCursor::KeepAnchor);
-        FindTextIn(*Form)->setTextCursor(cursor);
+        TTextIn* window = FindTextIn(*Form);
+        const int line = window->LineCount() - 1;
+        const int at = window->PositionOf(line, int(window->LineText(line).indexOf(text)));
+        window->SetSelection(at, at + int(text.size()));
     }
 
     // All that arrived, once a barrier line shows that nothing sent before it is on its way.

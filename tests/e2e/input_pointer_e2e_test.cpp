@@ -40,7 +40,7 @@ TEST_F(InputTest, ADoubleClickedLoginOpensTheUserMenuForIt) {
     ASSERT_EQ(Menus.Opened, std::vector<QString>{"PopupUser"});
     EXPECT_EQ(Form->PointerMenuTarget, "bob");
     EXPECT_EQ(Form->PointerMenuState, pmNone);
-    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
+    EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
 }
 
@@ -70,7 +70,7 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         EXPECT_EQ(Menus.Opened, std::vector<QString>{c.Menu});
         // Closing the menu without a command sets the state back to none.
         EXPECT_EQ(Form->PointerMenuState, pmNone) << "opened with " << c.State;
-        EXPECT_EQ(FindTextIn(*Form)->textCursor().hasSelection(), c.SelectionKept);
+        EXPECT_EQ(FindTextIn(*Form)->HasSelection(), c.SelectionKept);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.
@@ -109,7 +109,7 @@ TEST_F(InputTest, ASelectionKeptThroughNewLinesIsDroppedWhenTheInputLineIsClicke
     QTest::mouseClick(FindTextSend(*Form)->viewport(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
     EXPECT_FALSE(Form->SelectionKeptMark);
-    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
+    EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
 }
 
 TEST_F(InputTest, CopyPutsTheSelectionOnTheClipboard) {
@@ -122,7 +122,7 @@ TEST_F(InputTest, CopyPutsTheSelectionOnTheClipboard) {
     EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "weather");
     EXPECT_EQ(Form->PointerMenuState, pmNone);
-    EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
+    EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
 }
 
 TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
@@ -152,7 +152,7 @@ TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
         // The answerer triggers the action as it records the menu: the address is handled.
         EXPECT_EQ(desktop.Opened, c.Opened);
         EXPECT_EQ(Form->PointerMenuState, pmNone);
-        EXPECT_FALSE(FindTextIn(*Form)->textCursor().hasSelection());
+        EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
     }
     EXPECT_EQ(SettledBytes(), "");
 }

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,10 +53,7 @@ protected:
         ASSERT_TRUE(SendUntilShown(Server, *Form, bytes, lastShown)) << lastShown;
     }
 
-    QTextCharFormat LastLineFormat() const {
-        const QTextBlock block = FindTextIn(*Form)->document()->lastBlock();
-        return block.begin().fragment().charFormat();
-    }
+    TShownLook LastLineShown() const { return LastLineLook(*FindTextIn(*Form)); }
 
     void TearDown() override {
         Form.reset();
@@ -136,11 +132,12 @@ TEST_F(SessionTest, LinesAreShownInTheLookOfTheirCategory) {
     };
     for (const Case& c : cases) {
         ServerLines(c.Line + "\r\n", c.Line);
-        const QTextCharFormat format = LastLineFormat();
-        EXPECT_EQ(format.foreground().color(), c.Colour) << c.Line;
-        EXPECT_EQ(format.fontPointSize(), c.Size) << c.Line;
-        EXPECT_EQ(format.fontWeight() == QFont::Bold, c.Bold) << c.Line;
-        EXPECT_EQ(format.fontItalic(), c.Italic) << c.Line;
+        const TShownLook shown = LastLineShown();
+        EXPECT_EQ(shown.Colour, c.Colour) << c.Line;
+        EXPECT_EQ(shown.PointSize, c.Size) << c.Line;
+        EXPECT_EQ(shown.Bold, c.Bold) << c.Line;
+        EXPECT_EQ(shown.Italic, c.Italic) << c.Line;
+        EXPECT_EQ(shown.Family, FindTextIn(*Form)->FontFamily()) << c.Line;
     }
 }
 

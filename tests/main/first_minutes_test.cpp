@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace ivok::test {
@@ -95,14 +94,11 @@ TEST_F(FirstMinutesTest, StatusPanelsKeepTheirPlacesAndTheStateTextFits) {
 }
 
 // The word's pixels on the text window, with the focus in the input line.
-QImage WordPixels(QPlainTextEdit* text, const QString& word) {
-    const QTextBlock block = text->document()->lastBlock();
-    const int at = block.position() + int(block.text().indexOf(word));
-    QTextCursor cursor(text->document());
-    cursor.setPosition(at);
-    const QRect first = text->cursorRect(cursor);
-    cursor.setPosition(at + int(word.size()));
-    const QRect last = text->cursorRect(cursor);
+QImage WordPixels(TTextIn* text, const QString& word) {
+    const int line = text->LineCount() - 1;
+    const int at = text->PositionOf(line, int(text->LineText(line).indexOf(word)));
+    const QRect first = text->CharacterRect(at);
+    const QRect last = text->CharacterRect(at + int(word.size()));
     const QRect area(first.topLeft(), QPoint(last.left(), first.bottom()));
     return text->viewport()->grab(area).toImage();
 }
@@ -115,7 +111,7 @@ bool Near(QColor a, QColor b) {
 TEST_F(FirstMinutesTest, AKeptSelectionStaysReadableInTheLinesColourWithoutTheFocus) {
     Create("");
     Show();
-    auto* text = Find<QPlainTextEdit>("TextIn");
+    auto* text = Find<TTextIn>("TextIn");
     auto* input = Find<QPlainTextEdit>("TextSend");
     ASSERT_TRUE(text != nullptr && input != nullptr);
     Form->SetEnabled(TControl::TextIn, true);
@@ -137,11 +133,9 @@ TEST_F(FirstMinutesTest, AKeptSelectionStaysReadableInTheLinesColourWithoutTheFo
         input->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }, 10000));
         // As the text menu leaves it: the word selected, the focus back in the input line.
-        const QTextBlock block = text->document()->lastBlock();
-        QTextCursor selection(block);
-        selection.setPosition(block.position() + int(block.text().indexOf("MMMMMMMM")));
-        selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 8);
-        text->setTextCursor(selection);
+        const int line = text->LineCount() - 1;
+        const int start = text->PositionOf(line, int(text->LineText(line).indexOf("MMMMMMMM")));
+        text->SetSelection(start, start + 8);
         ASSERT_TRUE(input->hasFocus());
 
         const QImage word = WordPixels(text, "MMMMMMMM");

@@ -86,7 +86,7 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
     core.ReceiveRead(read);
 
     // The window dropped most lines, keeping none of them itself; the core spooled them.
-    EXPECT_LT(FindTextIn(*Form)->document()->blockCount(), 200);
+    EXPECT_LT(FindTextIn(*Form)->LineCount(), 200);
     EXPECT_EQ(FindTextIn(*Form)->DroppedLineCount(), 0u);
     EXPECT_FALSE(core.LogSpool().FilePath().empty());
 

@@ -3,6 +3,7 @@
 #include "client_socket.h"
 #include "name.h"
 #include "select.h"
+#include "widget_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,13 @@
 #include <gtest/gtest.h>
 
 namespace ivok::test {
+
+TShownLook ShownLook(const ivok::TTextIn& text, int line) {
+    const TFontParam look = text.LookAt(line);
+    const QFont font = text.FontFor(look);
+    return {ToQColor(look.Color), font.pointSizeF(), font.weight() == QFont::Bold, font.italic(),
+            font.family()};
+}
 
 std::vector<QToolButton*> FindSpeedButtons(const TFormIVOK& form) {
     std::vector<QToolButton*> buttons;

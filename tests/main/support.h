@@ -6,6 +6,7 @@
 #include "view.h"
 #include "who_table.h"
 
+#include <QColor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QObject>
@@ -31,6 +32,18 @@ template <class T> T* FindControl(const TFormIVOK& form, const char* name) {
 }
 inline ivok::TTextIn* FindTextIn(const TFormIVOK& form) {
     return FindControl<ivok::TTextIn>(form, "TextIn");
+}
+// How the text window paints the first character of a line: its colour and its font.
+struct TShownLook {
+    QColor Colour;
+    qreal PointSize = 0;
+    bool Bold = false;
+    bool Italic = false;
+    QString Family;
+};
+TShownLook ShownLook(const ivok::TTextIn& text, int line);
+inline TShownLook LastLineLook(const ivok::TTextIn& text) {
+    return ShownLook(text, text.LineCount() - 1);
 }
 inline TInputLine* FindTextSend(const TFormIVOK& form) {
     return FindControl<TInputLine>(form, "TextSend");

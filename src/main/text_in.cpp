@@ -1,5 +1,6 @@
 #include "text_in.h"
 
+#include "text_in_accessible.h"
 #include "widget_text.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
         }
     });
     SetFontName("");
+    RegisterTextInAccessible();
 }
 
 TTextIn::~TTextIn() = default;
@@ -165,14 +167,17 @@ QColor TTextIn::Background() const {
 
 void TTextIn::MakeRoom(std::size_t incoming) {
     std::vector<std::string> lines;
-    const std::size_t firstKept =
-        Store.MakeRoom(incoming, static_cast<std::size_t>(std::max(Capacity, 1)),
-                       static_cast<std::size_t>(std::max(Capacity, 1) / 8), &lines);
+    const auto capacity = static_cast<std::size_t>(std::max(Capacity, 1));
+    if (Store.CharacterCount() + incoming <= capacity) {
+        return;
+    }
+    // The rows of the lines about to go are counted before they go.
+    Relayout();
+    const std::size_t firstKept = Store.MakeRoom(incoming, capacity, capacity / 8, &lines);
     if (firstKept == 0) {
         return;
     }
     // What went: its rows (for the scroll positions) and its characters (for the selection).
-    Relayout();
     std::size_t droppedChars = 0;
     for (const std::string& line : lines) {
         droppedChars += line.size() + 1;
@@ -199,6 +204,10 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     } else {
         Anchor = Cursor = 0;
     }
+    AccessibleTextRemoved(*this, 0, chars);
+    if (AccessibleFrom >= 0) {
+        AccessibleFrom = std::max(0, AccessibleFrom - chars);
+    }
 
     KeptTop = TKeptTop{};
     DroppedInBatch += droppedRows;
@@ -220,6 +229,10 @@ void TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newL
     BeginBatch();
     MakeRoom(cp1252.size() + (newLine ? 1 : 0));
     const std::uint16_t id = LookFor(look);
+    // Assistive software hears of a batch's new text once, when the batch ends.
+    if (AccessibleFrom < 0) {
+        AccessibleFrom = CharacterCount();
+    }
     // The last line may change: it is wrapped again.
     Layout.Known = std::min(Layout.Known, Store.LineCount() - 1);
     // A carriage return or line feed inside the text breaks the line, as in a text document.
@@ -252,12 +265,14 @@ void TTextIn::InsertText(std::string_view cp1252, int /*category*/, const TFontP
 void TTextIn::ClearAll() {
     {
         TBatchPause pause(*this);
+        const int removed = CharacterCount();
         Store.Clear();
+        Anchor = Cursor = 0;
+        AccessibleTextRemoved(*this, 0, removed);
         Dropped.clear();
         KeptTop = TKeptTop{};
         Layout.RowStart.assign(2, 0);
         Layout.Known = 0;
-        Anchor = Cursor = 0;
         verticalScrollBar()->setValue(0);
         UpdateScrollBar();
         ScheduleUpdate();
@@ -359,6 +374,7 @@ void TTextIn::SetSelection(int anchor, int position) {
     Cursor = position;
     viewport()->update();
     emit SelectionChanged();
+    AccessibleSelectionChanged(*this);
 }
 
 void TTextIn::ClearSelection() {
@@ -579,6 +595,10 @@ void TTextIn::FinishBatch() {
     DroppedInBatch = 0;
     BatchScrollBase = bar->value();
     ScheduleUpdate();
+    if (AccessibleFrom >= 0) {
+        AccessibleTextAppended(*this, AccessibleFrom);
+        AccessibleFrom = -1;
+    }
     if (OnBatchEnd) {
         OnBatchEnd();
     }

@@ -210,6 +210,7 @@ private:
     int DroppedInBatch = 0;
     bool ScrollToEnd = false;
     bool UpdatePending = false;
+    int AccessibleFrom = -1; // where this batch's new text begins, -1 before any
     QTimer* FrameTimer = nullptr;
 
     int Anchor = 0;

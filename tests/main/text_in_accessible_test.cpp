@@ -393,6 +393,7 @@ protected:
         TextInAccessible::SetUp();
         Heard = &Events;
         Listened = Text.get();
+        CharacterCountBefore = Text->CharacterCount();
     }
     void TearDown() override {
         Heard = nullptr;
@@ -400,6 +401,7 @@ protected:
     }
 
     std::vector<THeard> Events;
+    int CharacterCountBefore = 0;
 };
 
 TEST_F(TextInAccessibleEvents, NothingIsSentWhileNoOneListens) {
@@ -440,6 +442,52 @@ TEST_F(TextInAccessibleEvents, ChangesAreSentWithTheirPlaceTextAndCaret) {
         {QAccessible::TextCaretMoved, -1, QString(), -1, caret},
     };
     EXPECT_EQ(Events, expected);
+}
+
+TEST_F(TextInAccessibleEvents, TheWindowTellsOfItsChangesOncePerBatch) {
+    const TAccessibleDeliveryScope scope(Listen, true);
+    const int end = Text->CharacterCount();
+    Text->BeginBatch();
+    Text->AppendText("one", tcDefault, Look(10, 0, fsNone));
+    Text->AppendText("two", tcDefault, Look(10, 0, fsNone));
+    EXPECT_TRUE(Events.empty()) << "nothing is sent while the batch runs";
+    Text->EndBatch();
+    Text->SetSelection(end + 1, end + 4);
+    const int count = Text->CharacterCount();
+    Text->ClearAll();
+    const std::vector<THeard> expected = {
+        {QAccessible::TextInserted, end, QStringLiteral("\none\ntwo"), -1, 0},
+        {QAccessible::TextSelectionChanged, end + 1, QString(), end + 4, end + 4},
+        {QAccessible::TextCaretMoved, -1, QString(), -1, end + 4},
+        {QAccessible::TextRemoved, 0, QString(count, QLatin1Char(' ')), -1, 0},
+    };
+    EXPECT_EQ(Events, expected);
+}
+
+TEST_F(TextInAccessibleEvents, DroppedOldLinesAreToldAsARemovalFromTheStart) {
+    Text->Capacity = 200;
+    const TAccessibleDeliveryScope scope(Listen, true);
+    const std::string line(60, 'x');
+    for (int i = 0; i < 4; ++i) {
+        Text->AppendText(line, tcDefault, Look(10, 0, fsNone));
+    }
+    ASSERT_FALSE(Events.empty());
+    int removed = 0;
+    for (const THeard& heard : Events) {
+        if (heard.Type == QAccessible::TextRemoved) {
+            EXPECT_EQ(heard.Position, 0);
+            removed += static_cast<int>(heard.Changed.size());
+        }
+    }
+    EXPECT_GT(removed, 0);
+    // What was told inserted, less what was told removed, is what the window holds.
+    int inserted = 0;
+    for (const THeard& heard : Events) {
+        if (heard.Type == QAccessible::TextInserted) {
+            inserted += static_cast<int>(heard.Changed.size());
+        }
+    }
+    EXPECT_EQ(CharacterCountBefore + inserted - removed, Text->CharacterCount());
 }
 
 } // namespace

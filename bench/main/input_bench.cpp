@@ -4,6 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen input_bench [keys] [burst lines] [bursts] [read event bytes]
 #include "away.h"
+#include "event_wait.h"
 #include "ivok.h"
 #include "loopback_socket.h"
 #include "name.h"
@@ -173,7 +174,7 @@ double KeyToWire(ivok::TFormIVOK& form, TWireServer& server, int n) {
     QTest::keyClicks(input, QString("k%1").arg(n));
     const auto pressed = Clock::now();
     QTest::keyClick(input, Qt::Key_Return);
-    if (!QTest::qWaitFor([&] { return server.Seen(n).has_value(); }, 60000)) {
+    if (!ivok::bench::RunUntil([&] { return server.Seen(n).has_value(); }, 60000)) {
         std::fprintf(stderr, "key %d never reached the server\n", n);
         return -1;
     }
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
     }
     std::printf("read event limit: %zu bytes\n", form.ReadEventBytes);
     form.show();
-    if (!QTest::qWaitFor([&] { return server.LoggedIn.load(); }, 60000)) {
+    if (!ivok::bench::RunUntil([&] { return server.LoggedIn.load(); }, 60000)) {
         std::fprintf(stderr, "the login never finished\n");
         return 1;
     }
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
         server.StartBurst(burstLines);
         TTypist typist(form.findChild<ivok::TInputLine*>("TextSend"), n, 10);
         const auto* text = form.findChild<ivok::TTextIn*>("TextIn");
-        const bool shown = QTest::qWaitFor(
+        const bool shown = ivok::bench::RunUntil(
             [&] {
                 return server.BurstSent.load() &&
                        text->LineText(text->LineCount() - 1) == "<Qel> end of burst";
@@ -287,7 +288,8 @@ int main(int argc, char** argv) {
         burstSeconds += std::chrono::duration<double>(Clock::now() - burstStart).count();
         typist.Stop();
         n = typist.NextKey();
-        if (!shown || !QTest::qWaitFor([&] { return server.Seen(n - 1).has_value(); }, 60000)) {
+        if (!shown ||
+            !ivok::bench::RunUntil([&] { return server.Seen(n - 1).has_value(); }, 60000)) {
             std::fprintf(stderr, "round %d never finished\n", round);
             return 1;
         }

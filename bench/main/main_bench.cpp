@@ -5,6 +5,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen main_bench [lines]
 #include "away.h"
+#include "event_wait.h"
 #include "ivok.h"
 #include "loopback_socket.h"
 #include "name.h"
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     }
     const auto shown = Clock::now();
 
-    if (!QTest::qWaitFor([&] { return server.Done.load(); }, 600000)) {
+    if (!ivok::bench::RunUntil([&] { return server.Done.load(); }, 600000)) {
         std::fprintf(stderr, "the boot command never came back\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen soak_bench [lines]
 #include "away.h"
+#include "event_wait.h"
 #include "ivok.h"
 #include "loopback_socket.h"
 #include "name.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     long last = -1;
     const auto deadline = start + std::chrono::minutes(30);
     while (last < lines - 1 && Clock::now() < deadline) {
-        QTest::qWait(5);
+        ivok::bench::RunFor(5);
         const ivok::TTextIn* text = form->findChild<ivok::TTextIn*>("TextIn");
         last = LineNumber(ivok::FromQString(text->LineText(text->LineCount() - 1)));
         const int chars = text->CharacterCount();

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
@@ -60,6 +61,9 @@ TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The window paints every pixel of its rows' area itself: nothing beneath is painted first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A 2-pixel sunken border, so the client area is the height less 4 as the layout expects.
@@ -126,10 +130,23 @@ const TLookMetrics& TTextIn::Metrics(std::uint16_t lookId) const {
     std::unique_ptr<TLookMetrics>& metrics = LookMetrics[lookId];
     if (!metrics) {
         metrics = std::make_unique<TLookMetrics>();
-        const QFontMetricsF fm(FontOfLook(lookId), viewport());
+        const QFont& font = FontOfLook(lookId);
+        const QFontMetricsF fm(font, viewport());
         const std::array<QChar, 256>& chars = CharTable();
+        // All 256 widths in one question to the face; measuring each character on its own
+        // shapes it as a string and costs a hundred times more.
+        const QString all(chars.data(), static_cast<qsizetype>(chars.size()));
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QList<quint32> glyphs =
+            raw.isValid() ? raw.glyphIndexesForString(all) : QList<quint32>();
+        const QList<QPointF> advances =
+            glyphs.size() == all.size() ? raw.advancesForGlyphIndexes(glyphs) : QList<QPointF>();
         for (std::size_t byte = 0; byte < 256; ++byte) {
-            metrics->Advance[byte] = static_cast<float>(fm.horizontalAdvance(chars[byte]));
+            const auto at = static_cast<qsizetype>(byte);
+            // A character this face lacks is drawn from another face: measure it as drawn.
+            metrics->Advance[byte] = at < advances.size() && glyphs[at] != 0
+                                         ? static_cast<float>(advances[at].x())
+                                         : static_cast<float>(fm.horizontalAdvance(chars[byte]));
         }
         metrics->Ascent = static_cast<int>(std::ceil(fm.ascent()));
         metrics->Height = metrics->Ascent + static_cast<int>(std::ceil(fm.descent()));

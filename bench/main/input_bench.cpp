@@ -191,12 +191,15 @@ public:
         Thread = std::thread([this] { Run(); });
     }
     ~TTypist() { Stop(); }
+    // Asks the typist to stop after the key it is typing; Finished tells when it has.
+    void RequestStop() { Running = false; }
     void Stop() {
         Running = false;
         if (Thread.joinable()) {
             Thread.join();
         }
     }
+    bool Finished() const { return Done.load(); }
     std::vector<std::pair<int, Clock::time_point>> Pressed; // read after Stop()
     int NextKey() const { return Next; }
 
@@ -218,11 +221,13 @@ private:
             ++Next;
             std::this_thread::sleep_for(std::chrono::milliseconds(Period));
         }
+        Done = true;
     }
     QWidget* Target;
     int Next;
     int Period;
     std::atomic<bool> Running{true};
+    std::atomic<bool> Done{false};
     std::thread Thread;
 };
 
@@ -231,7 +236,7 @@ private:
 int main(int argc, char** argv) {
     const int keys = argc > 1 ? std::atoi(argv[1]) : 300;
     const int burstLines = argc > 2 ? std::atoi(argv[2]) : 100000;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 20;
     const long readEventBytes = argc > 4 ? std::atol(argv[4]) : -1; // -1: the window's own
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -286,10 +291,14 @@ int main(int argc, char** argv) {
             },
             600000);
         burstSeconds += std::chrono::duration<double>(Clock::now() - burstStart).count();
+        // The keys typed last are measured in the running event loop too, as a user's are.
+        typist.RequestStop();
+        const bool seen = ivok::bench::RunUntil(
+            [&] { return typist.Finished() && server.Seen(typist.NextKey() - 1).has_value(); },
+            60000);
         typist.Stop();
         n = typist.NextKey();
-        if (!shown ||
-            !ivok::bench::RunUntil([&] { return server.Seen(n - 1).has_value(); }, 60000)) {
+        if (!shown || !seen) {
             std::fprintf(stderr, "round %d never finished\n", round);
             return 1;
         }

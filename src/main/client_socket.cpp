@@ -16,6 +16,9 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
     });
     connect(&Tcp, &QAbstractSocket::connected, this, [this] {
         WasConnected = true;
+        // A typed line leaves at once, even while an earlier one waits for its acknowledgement:
+        // an interactive line protocol, like telnet.
+        Tcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Post([this] {
             if (OnConnect) {
                 OnConnect();
@@ -58,7 +61,14 @@ void TClientSocket::Post(std::function<void()> handler) {
 }
 
 void TClientSocket::PostRead() {
+    // One read waits in the queue at a time: keys typed during a flood wait behind one read
+    // event, not behind one per arrival of data.
+    if (ReadPosted || !Opened) {
+        return;
+    }
+    ReadPosted = true;
     Post([this] {
+        ReadPosted = false;
         if (OnRead) {
             OnRead();
         }
@@ -97,6 +107,7 @@ std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketErro
 void TClientSocket::Open(const std::string& host, std::uint16_t port) {
     Close();
     ++Generation;
+    ReadPosted = false;
     Opened = true;
     WasConnected = false;
     Tcp.connectToHost(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())), port);
@@ -106,6 +117,7 @@ void TClientSocket::Close() {
     // The core runs its own disconnection handling: nothing of this connection reaches it now.
     Opened = false;
     ++Generation;
+    ReadPosted = false; // a read still queued belongs to the old connection and is dropped
     if (Tcp.state() != QAbstractSocket::UnconnectedState || Tcp.isOpen()) {
         // What was written last (the "quit" of a reconnect) leaves before the socket goes.
         if (Tcp.state() == QAbstractSocket::ConnectedState) {

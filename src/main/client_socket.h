@@ -60,6 +60,7 @@ private:
     bool WasConnected = false;
     quint64 Generation = 0;
     std::size_t ReadLimit = 0;
+    bool ReadPosted = false; // a read event is queued and has not run yet
     std::size_t ReadSoFar = 0;
 };
 

@@ -58,5 +58,55 @@ TEST(ClientSocketReadBuffer, AFloodWaitsOutsideTheClientAndAllOfItArrives) {
     socket.Close();
 }
 
+// A connected server for the cases below.
+struct TConnected {
+    QTcpServer Server;
+    TClientSocket Socket;
+    QTcpSocket* Peer = nullptr;
+    bool Open() {
+        if (!Server.listen(QHostAddress::LocalHost, 0)) {
+            return false;
+        }
+        Socket.Open("127.0.0.1", Server.serverPort());
+        if (!Server.waitForNewConnection(5000)) {
+            return false;
+        }
+        Peer = Server.nextPendingConnection();
+        return QTest::qWaitFor(
+            [&] { return Socket.Socket().state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
+};
+
+TEST(ClientSocketLines, ATypedLineIsNotHeldBackForAnEarlierOnesAcknowledgement) {
+    TConnected c;
+    ASSERT_TRUE(c.Open());
+    QTest::qWait(20); // the connected notice runs from the event loop
+    EXPECT_EQ(c.Socket.Socket().socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+TEST(ClientSocketReadEvents, OneReadEventWaitsInTheQueueAtATime) {
+    TConnected c;
+    ASSERT_TRUE(c.Open());
+    int reads = 0;
+    c.Socket.OnRead = [&] { ++reads; };
+    for (int round = 1; round <= 2; ++round) {
+        c.Socket.PostRead();
+        c.Socket.PostRead();
+        c.Socket.PostRead();
+        QTest::qWait(20);
+        EXPECT_EQ(reads, round) << "asked three times, read once";
+    }
+    // A read still queued when the connection closes belongs to it: the next one reads.
+    c.Socket.PostRead();
+    c.Socket.Close();
+    ASSERT_TRUE(c.Server.isListening());
+    c.Socket.Open("127.0.0.1", c.Server.serverPort());
+    ASSERT_TRUE(c.Server.waitForNewConnection(5000));
+    c.Socket.PostRead();
+    QTest::qWait(20);
+    EXPECT_EQ(reads, 3);
+    c.Socket.Close();
+}
+
 } // namespace
 } // namespace ivok

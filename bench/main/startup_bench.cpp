@@ -1,0 +1,195 @@
+// Start-up to the first shown window on a real X display: the client as users start it against
+// a fresh settings folder (a first start), and a bare Qt program showing one window, alternated
+// run by run. Each program is started with startup_probe preloaded, which reports the moment
+// its first window has been painted and ends it; the time runs from just before the process is
+// spawned. Medians are printed; nothing is asserted.
+//
+//   Xvfb :77 &  DISPLAY=:77 startup_bench [runs]
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kReportFd = 3;
+constexpr int kTimeoutMs = 20'000;
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+struct TRun {
+    double AppMs = 0;   // spawn to the application object
+    double ShownMs = 0; // spawn to the first window painted
+    std::string Title;
+};
+
+// The environment of a started program: ours, with the probe preloaded, the X platform and
+// the given folders for settings, keys and caches.
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& home) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        for (const char* dropped : {"LD_PRELOAD=", "QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=",
+                                    "XDG_CACHE_HOME=", "XDG_DATA_HOME="}) {
+            if (text.rfind(dropped, 0) == 0) {
+                goto next;
+            }
+        }
+        env.push_back(text);
+    next:;
+    }
+    env.push_back("LD_PRELOAD=" STARTUP_PROBE);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+    env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
+    env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+    return env;
+}
+
+std::optional<TRun> StartOnce(const std::vector<std::string>& args,
+                              const std::filesystem::path& home) {
+    // Both ends above the report descriptor and closed on exec: only the copy made for the
+    // child as descriptor 3 stays open in it.
+    int made[2];
+    if (pipe(made) != 0) {
+        return std::nullopt;
+    }
+    const int pipeFds[2] = {fcntl(made[0], F_DUPFD_CLOEXEC, 10),
+                            fcntl(made[1], F_DUPFD_CLOEXEC, 10)};
+    close(made[0]);
+    close(made[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kReportFd);
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envText = ChildEnvironment(home);
+    std::vector<char*> envp;
+    for (std::string& entry : envText) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    const long long start = MonotonicNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        return std::nullopt;
+    }
+
+    std::string text;
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    while (poll(&wait, 1, kTimeoutMs) > 0) {
+        char buffer[512];
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    kill(pid, SIGKILL); // nothing left to do when the probe has ended it already
+    waitpid(pid, nullptr, 0);
+
+    long long app = 0;
+    long long shown = 0;
+    char title[256] = {};
+    const std::size_t shownAt = text.find("shown ");
+    if (std::sscanf(text.c_str(), "app %lld", &app) != 1 || shownAt == std::string::npos ||
+        std::sscanf(text.c_str() + shownAt, "shown %lld %255[^\n]", &shown, title) < 1) {
+        std::fprintf(stderr, "%s: no window shown (probe said: %s)\n", argv[0], text.c_str());
+        return std::nullopt;
+    }
+    return TRun{(app - start) / 1e6, (shown - start) / 1e6, title};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct TSeries {
+    const char* Name;
+    std::vector<double> App;
+    std::vector<double> Shown;
+    std::string Title;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "needs an X display: Xvfb :77 & DISPLAY=:77 %s\n", argv[0]);
+        return 2;
+    }
+    char pattern[] = "/tmp/startup_bench.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    const std::filesystem::path root = pattern;
+
+    TSeries bare{"bare Qt window", {}, {}, {}};
+    TSeries client{"ivok, first start", {}, {}, {}};
+    // One warm-up each so both start from a warm file cache, then alternated.
+    for (int i = -1; i < runs; ++i) {
+        for (TSeries* series : {&bare, &client}) {
+            // A fresh home each time: the client finds no settings, as on its first start.
+            const std::filesystem::path home = root / std::to_string(i + 1) / series->Name;
+            std::filesystem::create_directories(home);
+            const std::vector<std::string> args =
+                series == &bare ? std::vector<std::string>{STARTUP_BARE}
+                                : std::vector<std::string>{IVOK_PROGRAM, "--settings-dir",
+                                                           (home / "ivok").string()};
+            const std::optional<TRun> run = StartOnce(args, home);
+            if (!run) {
+                std::filesystem::remove_all(root);
+                return 1;
+            }
+            if (i >= 0) {
+                series->App.push_back(run->AppMs);
+                series->Shown.push_back(run->ShownMs);
+                series->Title = run->Title;
+                std::printf("%-18s run %2d: application %6.1f ms, first window %6.1f ms\n",
+                            series->Name, i + 1, run->AppMs, run->ShownMs);
+            }
+        }
+    }
+    std::filesystem::remove_all(root);
+
+    std::printf("\nmedians of %d runs (from spawn):\n", runs);
+    for (const TSeries* series : {&bare, &client}) {
+        std::printf("  %-18s application %6.1f ms, first window %6.1f ms  (\"%s\")\n", series->Name,
+                    Median(series->App), Median(series->Shown), series->Title.c_str());
+    }
+    std::printf("  ratio ivok / bare: %.2f\n", Median(client.Shown) / Median(bare.Shown));
+    return 0;
+}

@@ -4,7 +4,9 @@
 // its first window has been painted and ends it; the time runs from just before the process is
 // spawned. Medians are printed; nothing is asserted.
 //
-//   Xvfb :77 &  DISPLAY=:77 startup_bench [runs]
+//   Xvfb :77 &  DISPLAY=:77 startup_bench [runs [settings-file]]
+//
+// With a settings file, the client starts with a copy of it instead of none.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -43,17 +45,16 @@ struct TRun {
 // The environment of a started program: ours, with the probe preloaded, the X platform and
 // the given folders for settings, keys and caches.
 std::vector<std::string> ChildEnvironment(const std::filesystem::path& home) {
+    static const std::vector<std::string> replaced = {
+        "LD_PRELOAD=",      "QT_QPA_PLATFORM=", "HOME=",
+        "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",  "XDG_DATA_HOME="};
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
-        for (const char* dropped : {"LD_PRELOAD=", "QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=",
-                                    "XDG_CACHE_HOME=", "XDG_DATA_HOME="}) {
-            if (text.rfind(dropped, 0) == 0) {
-                goto next;
-            }
+        if (std::none_of(replaced.begin(), replaced.end(),
+                         [&text](const std::string& name) { return text.rfind(name, 0) == 0; })) {
+            env.push_back(text);
         }
-        env.push_back(text);
-    next:;
     }
     env.push_back("LD_PRELOAD=" STARTUP_PROBE);
     env.push_back("QT_QPA_PLATFORM=xcb");
@@ -147,6 +148,7 @@ struct TSeries {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::filesystem::path settings = argc > 2 ? argv[2] : "";
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "needs an X display: Xvfb :77 & DISPLAY=:77 %s\n", argv[0]);
         return 2;
@@ -158,13 +160,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = pattern;
 
     TSeries bare{"bare Qt window", {}, {}, {}};
-    TSeries client{"ivok, first start", {}, {}, {}};
+    TSeries client{settings.empty() ? "ivok, first start" : "ivok", {}, {}, {}};
     // One warm-up each so both start from a warm file cache, then alternated.
     for (int i = -1; i < runs; ++i) {
         for (TSeries* series : {&bare, &client}) {
-            // A fresh home each time: the client finds no settings, as on its first start.
+            // A fresh home each time: without a settings file given, the client finds none, as
+            // on its first start.
             const std::filesystem::path home = root / std::to_string(i + 1) / series->Name;
-            std::filesystem::create_directories(home);
+            std::filesystem::create_directories(home / "ivok");
+            if (series == &client && !settings.empty()) {
+                std::filesystem::copy_file(settings, home / "ivok" / "SETTINGS.OCF");
+            }
             const std::vector<std::string> args =
                 series == &bare ? std::vector<std::string>{STARTUP_BARE}
                                 : std::vector<std::string>{IVOK_PROGRAM, "--settings-dir",

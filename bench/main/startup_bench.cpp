@@ -4,9 +4,10 @@
 // its first window has been painted and ends it; the time runs from just before the process is
 // spawned. Medians are printed; nothing is asserted.
 //
-//   Xvfb :77 &  DISPLAY=:77 startup_bench [runs [settings-file]]
+//   Xvfb :77 &  DISPLAY=:77 startup_bench [runs [settings-file|- [client...]]]
 //
-// With a settings file, the client starts with a copy of it instead of none.
+// With a settings file, the client starts with a copy of it instead of none. Further arguments
+// name client programs to start in turn instead of this build's (a build from before a change).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -138,7 +139,8 @@ double Median(std::vector<double> values) {
 }
 
 struct TSeries {
-    const char* Name;
+    std::string Name;
+    std::string Program; // empty for the bare window
     std::vector<double> App;
     std::vector<double> Shown;
     std::string Title;
@@ -148,7 +150,8 @@ struct TSeries {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::filesystem::path settings = argc > 2 ? argv[2] : "";
+    const std::string settingsArg = argc > 2 ? argv[2] : "-";
+    const std::filesystem::path settings = settingsArg == "-" ? "" : settingsArg;
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "needs an X display: Xvfb :77 & DISPLAY=:77 %s\n", argv[0]);
         return 2;
@@ -159,43 +162,60 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = pattern;
 
-    TSeries bare{"bare Qt window", {}, {}, {}};
-    TSeries client{settings.empty() ? "ivok, first start" : "ivok", {}, {}, {}};
-    // One warm-up each so both start from a warm file cache, then alternated.
+    std::vector<TSeries> all;
+    all.push_back({"bare Qt window", "", {}, {}, {}});
+    const std::string start = settings.empty() ? ", first start" : "";
+    if (argc > 3) {
+        // Other builds of the client, such as one from before a change, in the same run.
+        for (int i = 3; i < argc; ++i) {
+            all.push_back({"client " + std::to_string(i - 2) + start, argv[i], {}, {}, {}});
+        }
+    } else {
+        all.push_back({"ivok" + start, IVOK_PROGRAM, {}, {}, {}});
+    }
+    // One warm-up each so all start from a warm file cache, then alternated.
     for (int i = -1; i < runs; ++i) {
-        for (TSeries* series : {&bare, &client}) {
+        for (std::size_t s = 0; s < all.size(); ++s) {
+            TSeries& series = all[s];
             // A fresh home each time: without a settings file given, the client finds none, as
             // on its first start.
-            const std::filesystem::path home = root / std::to_string(i + 1) / series->Name;
+            const std::filesystem::path home = root / std::to_string(i + 1) / std::to_string(s);
             std::filesystem::create_directories(home / "ivok");
-            if (series == &client && !settings.empty()) {
+            if (!series.Program.empty() && !settings.empty()) {
                 std::filesystem::copy_file(settings, home / "ivok" / "SETTINGS.OCF");
             }
             const std::vector<std::string> args =
-                series == &bare ? std::vector<std::string>{STARTUP_BARE}
-                                : std::vector<std::string>{IVOK_PROGRAM, "--settings-dir",
-                                                           (home / "ivok").string()};
+                series.Program.empty() ? std::vector<std::string>{STARTUP_BARE}
+                                       : std::vector<std::string>{series.Program, "--settings-dir",
+                                                                  (home / "ivok").string()};
             const std::optional<TRun> run = StartOnce(args, home);
             if (!run) {
                 std::filesystem::remove_all(root);
                 return 1;
             }
             if (i >= 0) {
-                series->App.push_back(run->AppMs);
-                series->Shown.push_back(run->ShownMs);
-                series->Title = run->Title;
-                std::printf("%-18s run %2d: application %6.1f ms, first window %6.1f ms\n",
-                            series->Name, i + 1, run->AppMs, run->ShownMs);
+                series.App.push_back(run->AppMs);
+                series.Shown.push_back(run->ShownMs);
+                series.Title = run->Title;
+                std::printf("%-24s run %2d: application %6.1f ms, first window %6.1f ms\n",
+                            series.Name.c_str(), i + 1, run->AppMs, run->ShownMs);
             }
         }
     }
     std::filesystem::remove_all(root);
 
+    // The time to the application object is mostly loading libraries and connecting to the
+    // display, which the load of the machine stretches; what follows is the program's own.
     std::printf("\nmedians of %d runs (from spawn):\n", runs);
-    for (const TSeries* series : {&bare, &client}) {
-        std::printf("  %-18s application %6.1f ms, first window %6.1f ms  (\"%s\")\n", series->Name,
-                    Median(series->App), Median(series->Shown), series->Title.c_str());
+    for (const TSeries& series : all) {
+        std::vector<double> own;
+        for (std::size_t i = 0; i < series.Shown.size(); ++i) {
+            own.push_back(series.Shown[i] - series.App[i]);
+        }
+        std::printf("  %-24s application %6.1f ms, first window %6.1f ms (%5.1f ms after the "
+                    "application), %.2f times the bare window  \"%s\"\n",
+                    series.Name.c_str(), Median(series.App), Median(series.Shown), Median(own),
+                    Median(series.Shown) / Median(all[0].Shown), series.Title.c_str());
     }
-    std::printf("  ratio ivok / bare: %.2f\n", Median(client.Shown) / Median(bare.Shown));
     return 0;
 }

@@ -43,12 +43,13 @@ struct TRun {
     std::string Title;
 };
 
-// The environment of a started program: ours, with the probe preloaded, the X platform and
-// the given folders for settings, keys and caches.
-std::vector<std::string> ChildEnvironment(const std::filesystem::path& home) {
+// The environment of a started program: ours, with the probe preloaded and told which window
+// to wait for, the X platform and the given folders for settings, keys and caches.
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& home,
+                                          const std::string& window) {
     static const std::vector<std::string> replaced = {
-        "LD_PRELOAD=",      "QT_QPA_PLATFORM=", "HOME=",
-        "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",  "XDG_DATA_HOME="};
+        "LD_PRELOAD=",      "STARTUP_PROBE_WINDOW=", "QT_QPA_PLATFORM=", "HOME=",
+        "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",       "XDG_DATA_HOME="};
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -58,6 +59,7 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& home) {
         }
     }
     env.push_back("LD_PRELOAD=" STARTUP_PROBE);
+    env.push_back("STARTUP_PROBE_WINDOW=" + window);
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
@@ -67,7 +69,7 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& home) {
 }
 
 std::optional<TRun> StartOnce(const std::vector<std::string>& args,
-                              const std::filesystem::path& home) {
+                              const std::filesystem::path& home, const std::string& window) {
     // Both ends above the report descriptor and closed on exec: only the copy made for the
     // child as descriptor 3 stays open in it.
     int made[2];
@@ -88,7 +90,7 @@ std::optional<TRun> StartOnce(const std::vector<std::string>& args,
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<std::string> envText = ChildEnvironment(home);
+    std::vector<std::string> envText = ChildEnvironment(home, window);
     std::vector<char*> envp;
     for (std::string& entry : envText) {
         envp.push_back(entry.data());
@@ -188,7 +190,9 @@ int main(int argc, char** argv) {
                 series.Program.empty() ? std::vector<std::string>{STARTUP_BARE}
                                        : std::vector<std::string>{series.Program, "--settings-dir",
                                                                   (home / "ivok").string()};
-            const std::optional<TRun> run = StartOnce(args, home);
+            // The client's main window, which the session picker may beat to the screen.
+            const std::optional<TRun> run =
+                StartOnce(args, home, series.Program.empty() ? "" : "FormIVOKWindow");
             if (!run) {
                 std::filesystem::remove_all(root);
                 return 1;

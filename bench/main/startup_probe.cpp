@@ -1,7 +1,8 @@
 // Loaded into a program through LD_PRELOAD by startup_bench, so the program itself stays
-// untouched: once the application object exists it watches for the first window exposed, lets
-// the window paint, waits until the display server has the picture, writes the times (monotonic
-// clock, nanoseconds) to file descriptor 3 and ends the process at once.
+// untouched: once the application object exists it watches for the first exposure of a window
+// (the one whose object name STARTUP_PROBE_WINDOW gives, else any), lets the window paint, waits
+// until the display server has the picture, writes the times (monotonic clock, nanoseconds) to
+// file descriptor 3 and ends the process at once.
 //
 //   fd 3: "app <ns>\n" when the application object is made, then "shown <ns> <title>\n"
 #include <QCoreApplication>
@@ -30,12 +31,14 @@ void Report(const QByteArray& line) {
 
 class TFirstExposeWatch : public QObject {
 public:
-    using QObject::QObject;
+    explicit TFirstExposeWatch(QObject* parent)
+        : QObject(parent), Wanted(qEnvironmentVariable("STARTUP_PROBE_WINDOW")) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWindow*>(watched);
-        if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) {
+        if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed() ||
+            (!Wanted.isEmpty() && window->objectName() != Wanted)) {
             return false;
         }
         // The window's own handling paints it and hands the picture to the display server.
@@ -45,6 +48,9 @@ protected:
                '\n');
         std::_Exit(0);
     }
+
+private:
+    QString Wanted; // the object name of the window to wait for; any window when empty
 };
 
 void InstallWatch() {

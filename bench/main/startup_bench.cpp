@@ -110,17 +110,22 @@ std::optional<TRun> StartOnce(const std::vector<std::string>& args,
 
     std::string text;
     pollfd wait{pipeFds[0], POLLIN, 0};
+    bool ended = false; // the report closed: the program has ended
     while (poll(&wait, 1, kTimeoutMs) > 0) {
         char buffer[512];
         const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
         if (got <= 0) {
+            ended = true;
             break;
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
     close(pipeFds[0]);
-    kill(pid, SIGKILL); // nothing left to do when the probe has ended it already
-    waitpid(pid, nullptr, 0);
+    if (!ended) {
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
 
     long long app = 0;
     long long shown = 0;
@@ -128,7 +133,8 @@ std::optional<TRun> StartOnce(const std::vector<std::string>& args,
     const std::size_t shownAt = text.find("shown ");
     if (std::sscanf(text.c_str(), "app %lld", &app) != 1 || shownAt == std::string::npos ||
         std::sscanf(text.c_str() + shownAt, "shown %lld %255[^\n]", &shown, title) < 1) {
-        std::fprintf(stderr, "%s: no window shown (probe said: %s)\n", argv[0], text.c_str());
+        std::fprintf(stderr, "%s: no window shown (%s, wait status %d; probe said: %s)\n", argv[0],
+                     ended ? "ended" : "timed out", status, text.c_str());
         return std::nullopt;
     }
     return TRun{(app - start) / 1e6, (shown - start) / 1e6, title};
@@ -146,6 +152,7 @@ struct TSeries {
     std::vector<double> App;
     std::vector<double> Shown;
     std::string Title;
+    int Failed = 0; // runs that showed no window in time
 };
 
 } // namespace
@@ -194,8 +201,8 @@ int main(int argc, char** argv) {
             const std::optional<TRun> run =
                 StartOnce(args, home, series.Program.empty() ? "" : "FormIVOKWindow");
             if (!run) {
-                std::filesystem::remove_all(root);
-                return 1;
+                ++series.Failed; // told above; the medians are of the runs that showed it
+                continue;
             }
             if (i >= 0) {
                 series.App.push_back(run->AppMs);
@@ -210,16 +217,29 @@ int main(int argc, char** argv) {
 
     // The time to the application object is mostly loading libraries and connecting to the
     // display, which the load of the machine stretches; what follows is the program's own.
+    if (all[0].Shown.empty()) {
+        std::fprintf(stderr, "the bare window was never shown\n");
+        return 1;
+    }
+    const double bareShown = Median(all[0].Shown);
     std::printf("\nmedians of %d runs (from spawn):\n", runs);
     for (const TSeries& series : all) {
         std::vector<double> own;
         for (std::size_t i = 0; i < series.Shown.size(); ++i) {
             own.push_back(series.Shown[i] - series.App[i]);
         }
+        if (series.Shown.empty()) {
+            std::printf("  %-24s no run showed its window\n", series.Name.c_str());
+            continue;
+        }
         std::printf("  %-24s application %6.1f ms, first window %6.1f ms (%5.1f ms after the "
                     "application), %.2f times the bare window  \"%s\"\n",
                     series.Name.c_str(), Median(series.App), Median(series.Shown), Median(own),
-                    Median(series.Shown) / Median(all[0].Shown), series.Title.c_str());
+                    Median(series.Shown) / bareShown, series.Title.c_str());
+        if (series.Failed > 0) {
+            std::printf("  %-24s %d runs showed no window within %d s\n", "", series.Failed,
+                        kTimeoutMs / 1000);
+        }
     }
     return 0;
 }

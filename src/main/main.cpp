@@ -1,13 +1,12 @@
 // The program entry: the command line, the settings folder, the application titled
-// "IVOK 0.3.10" with its icon, its windows created once in their order (the main window first),
-// then the event loop.
+// "IVOK 0.3.10" with its icon, its windows created once in their order (the main window first;
+// the options dialog when first asked for), then the event loop.
 #include "application.h"
 #include "away.h"
 #include "insert.h"
 #include "ivok.h"
 #include "name.h"
 #include "newbutton.h"
-#include "options.h"
 #include "options_bridge.h"
 #include "program_icon.h"
 #include "select.h"
@@ -65,18 +64,15 @@ int main(int argc, char** argv) {
         const std::string programDirectory = QFile::encodeName(folder).toStdString();
 
         ivok::TFormIVOK formIVOK(programDirectory);
-        ivok::TMainParam optionsHandOver = formIVOK.Core().HandOver().Main;
-        ivok::TFormOptions formOptions(formIVOK.Settings(), optionsHandOver,
-                                       formIVOK.OsVersion().Text, &formIVOK);
         ivok::TFormSelection formSelection(&formIVOK);
         ivok::TFormName formName(&formIVOK);
         ivok::TFormOptionsInsert formOptionsInsert(&formIVOK);
         ivok::TFormAway formAway;
         ivok::TFormNB formNB(&formIVOK);
         formIVOK.SetDialogs(&formSelection, &formName, &formAway);
-        formOptions.SetNameDialog(&formName);
-        formOptions.SetButtonDialogs(&formOptionsInsert, &formNB);
-        ivok::ConnectOptionsDialog(formIVOK, formOptions);
+        // The options dialog, second in line, is made when first asked for: nothing of it shows
+        // before, and its pages are the costliest part of start-up.
+        ivok::TOptionsOnDemand formOptions(formIVOK, formName, formOptionsInsert, formNB);
         QObject::connect(
             &formIVOK, &ivok::TFormIVOK::EndProgramRequested, &app, [] { QApplication::exit(0); },
             Qt::QueuedConnection);

@@ -10,27 +10,29 @@ namespace ivok {
 TQtSoundOutput::TQtSoundOutput() = default;
 TQtSoundOutput::~TQtSoundOutput() = default;
 
-QSoundEffect& TQtSoundOutput::Effect() {
-    if (!Sound) {
-        Sound = std::make_unique<QSoundEffect>();
-    }
-    return *Sound;
-}
-
 bool TQtSoundOutput::Load(const std::string& cp1252Path) {
     const QString path = QString::fromStdString(Cp1252ToUtf8(cp1252Path));
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile() || !file.isReadable()) {
         return false;
     }
-    Effect().setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    File = QUrl::fromLocalFile(file.absoluteFilePath());
+    if (Sound) {
+        Sound->setSource(File);
+    }
     return true;
 }
 
 void TQtSoundOutput::PlayFromStart() {
-    QSoundEffect& sound = Effect();
-    sound.stop();
-    sound.play();
+    if (File.isEmpty()) {
+        return;
+    }
+    if (!Sound) {
+        Sound = std::make_unique<QSoundEffect>();
+        Sound->setSource(File);
+    }
+    Sound->stop();
+    Sound->play();
 }
 
 void TQtSoundOutput::Stop() {
@@ -40,13 +42,14 @@ void TQtSoundOutput::Stop() {
 }
 
 void TQtSoundOutput::Unload() {
+    File.clear();
     if (Sound) {
         Sound->setSource(QUrl());
     }
 }
 
 QUrl TQtSoundOutput::Source() const {
-    return Sound ? Sound->source() : QUrl();
+    return File;
 }
 
 } // namespace ivok

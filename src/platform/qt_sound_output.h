@@ -1,4 +1,6 @@
-// The sound output over Qt Multimedia: one QSoundEffect for the notification file.
+// The sound output over Qt Multimedia: one QSoundEffect for the notification file. Loading only
+// checks the file; the effect, which opens the audio backend and decodes the file, is made by the
+// first play, so start-up does not wait for the sound system.
 #pragma once
 
 #include "sound_commands.h"
@@ -24,8 +26,8 @@ public:
     QUrl Source() const; // the loaded file, empty when none
 
 private:
-    QSoundEffect& Effect();
-    std::unique_ptr<QSoundEffect> Sound; // made on first use: it opens the audio backend
+    QUrl File;                           // the loaded file, checked when it was loaded
+    std::unique_ptr<QSoundEffect> Sound; // made by the first play: it opens the audio backend
 };
 
 // The program's sound: the interpreter and its Qt output together.

@@ -19,11 +19,10 @@ QIcon UsableIcon(const QIcon& icon) {
 
 } // namespace
 
-TTrayIcon::TTrayIcon(const QIcon& icon, QObject* parent) : QObject(parent), Tray(this) {
-    Tray.setIcon(UsableIcon(icon));
-    Tray.setToolTip(QString::fromLatin1(kTip));
-    connect(&Tray, &QSystemTrayIcon::activated, this, &TTrayIcon::OnActivated);
-}
+TTrayIcon::TTrayIcon(const QIcon& icon, QObject* parent)
+    : QObject(parent), Picture(UsableIcon(icon)) {}
+
+TTrayIcon::~TTrayIcon() = default;
 
 bool TTrayIcon::Available() {
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -33,24 +32,31 @@ bool TTrayIcon::Add() {
     if (!Available()) {
         return false;
     }
-    Tray.show();
+    if (!Tray) {
+        Tray = std::make_unique<QSystemTrayIcon>(Picture);
+        Tray->setToolTip(ToolTip());
+        connect(Tray.get(), &QSystemTrayIcon::activated, this, &TTrayIcon::OnActivated);
+    }
+    Tray->show();
     return true;
 }
 
 void TTrayIcon::Remove() {
-    Tray.hide();
+    if (Tray) {
+        Tray->hide();
+    }
 }
 
 bool TTrayIcon::IsShown() const {
-    return Tray.isVisible();
+    return Tray && Tray->isVisible();
 }
 
 QString TTrayIcon::ToolTip() const {
-    return Tray.toolTip();
+    return QString::fromLatin1(kTip);
 }
 
 QIcon TTrayIcon::Icon() const {
-    return Tray.icon();
+    return Picture;
 }
 
 bool TTrayIcon::IsRestoreClick(QSystemTrayIcon::ActivationReason reason) {

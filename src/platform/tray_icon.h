@@ -1,5 +1,7 @@
 // The notification-area icon the main window hides into: tip "IVOK <version>"; a left click asks
-// for the window back. Added and removed on demand; nothing happens where no tray exists.
+// for the window back. Added and removed on demand; nothing happens where no tray exists. The
+// icon and tip are fixed when it is made; the system's icon object only on the first Add, since
+// making it asks the desktop about its notification area, which start-up need not wait for.
 #pragma once
 
 #include "version.h"
@@ -7,6 +9,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <memory>
 
 namespace ivok {
 
@@ -17,6 +20,7 @@ public:
 
     // A null icon is replaced by the application's icon, or a standard one.
     explicit TTrayIcon(const QIcon& icon = QIcon(), QObject* parent = nullptr);
+    ~TTrayIcon() override;
 
     static bool Available();
     // Shows the icon. False when this system has no notification area (the icon is not shown).
@@ -36,7 +40,8 @@ signals:
     void LeftButtonDown();
 
 private:
-    QSystemTrayIcon Tray;
+    QIcon Picture;
+    std::unique_ptr<QSystemTrayIcon> Tray; // made by the first Add
 };
 
 } // namespace ivok

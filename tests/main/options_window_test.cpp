@@ -1,15 +1,19 @@
 // The options dialog run from the main window: what OK brings back and writes, the lock panel
-// that follows the dialog's check box at once, and the session list shared with the window.
+// that follows the dialog's check box at once, the session list shared with the window, and the
+// program's dialog made only when first asked for.
 #include "away.h"
 #include "general_page.h"
+#include "insert.h"
 #include "ivok.h"
 #include "name.h"
+#include "newbutton.h"
 #include "options.h"
 #include "options_bridge.h"
 #include "select.h"
 #include "sessions_page.h"
 #include "support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +98,101 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackButKeepsTheSessionListChange) {
     EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
     Form->Settings().WriteMainParam(Form->Core().MainParam());
     EXPECT_NE(File().find("AllConfigurations=C_Home,C_Cafe"), std::string::npos);
+}
+
+// The program's own dialog: not made at start-up, made by the first request and then kept, and
+// joined to the window as the one made at start-up was.
+class OptionsOnDemandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = std::make_unique<TProgramDir>("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n"
+                                            "MoveAllWin=no\r\nKeepAlive=0,idle\r\n"
+                                            "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
+                                            "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n");
+        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Name = new TFormName(Form.get());
+        Insert = new TFormOptionsInsert(Form.get());
+        Editor = new TFormNB(Form.get());
+        Away = std::make_unique<TFormAway>();
+        Form->SetDialogs(new TFormSelection(Form.get()), Name, Away.get());
+        OnDemand = std::make_unique<TOptionsOnDemand>(*Form, *Name, *Insert, *Editor);
+    }
+    void TearDown() override {
+        OnDemand.reset();
+        Form.reset();
+        Away.reset();
+    }
+    // Runs ShowOptions with `act` done inside the dialog shown; a dialog the act leaves open is
+    // cancelled, so nothing waits.
+    TFormOptions* ShowOptions(const std::function<void(TFormOptions&)>& act) {
+        TFormOptions* shown = nullptr;
+        QTimer::singleShot(0, Form.get(), [&shown, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            shown = qobject_cast<TFormOptions*>(modal);
+            if (shown != nullptr) {
+                // A message box would wait for a person: none is expected here.
+                shown->Hooks.ShowMessage = [](const TOptionsMessage& message) {
+                    ADD_FAILURE() << "message: " << message.Text;
+                    return false;
+                };
+                act(*shown);
+            } else {
+                ADD_FAILURE() << "the options dialog is not the modal window";
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        Form->ShowOptions();
+        return shown;
+    }
+
+    std::unique_ptr<TProgramDir> Dir;
+    std::unique_ptr<TFormIVOK> Form;
+    TFormName* Name = nullptr;
+    TFormOptionsInsert* Insert = nullptr;
+    TFormNB* Editor = nullptr;
+    std::unique_ptr<TFormAway> Away;
+    std::unique_ptr<TOptionsOnDemand> OnDemand;
+};
+
+TEST_F(OptionsOnDemandTest, MadeByTheFirstRequestThenKept) {
+    EXPECT_FALSE(OnDemand->IsMade());
+    EXPECT_EQ(Form->findChild<TFormOptions*>(), nullptr);
+
+    TFormOptions* first = ShowOptions([this](TFormOptions& options) {
+        // Joined to the window: the lock panel follows the box at once.
+        options.General->GenMoveWin->setChecked(true);
+        EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Lock"));
+        options.GenButtonOk->click();
+    });
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(OnDemand->IsMade());
+    EXPECT_EQ(&OnDemand->Dialog(), first);
+    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_NE(Dir->ReadFile("SETTINGS.OCF").find("MoveAllWin=yes"), std::string::npos);
+
+    // Shown again with what OK took back, from the same dialog.
+    TFormOptions* second = ShowOptions([](TFormOptions& options) {
+        EXPECT_TRUE(options.General->GenMoveWin->isChecked());
+        options.ButtonCancel->click();
+    });
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(Form->findChildren<TFormOptions*>().size(), 1);
+}
+
+TEST_F(OptionsOnDemandTest, UsesTheProgramsPromptForANewSession) {
+    TFormOptions* shown = ShowOptions([this](TFormOptions& options) {
+        options.Hooks.RunModal = [this](QDialog& dialog) {
+            EXPECT_EQ(&dialog, Name);
+            Name->SetText("Cafe");
+            return int(mrOk);
+        };
+        options.Connections->ConNew->click();
+        options.ButtonCancel->click();
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
 }
 
 } // namespace

@@ -132,22 +132,22 @@ const TLookMetrics& TTextIn::Metrics(std::uint16_t lookId) const {
         metrics = std::make_unique<TLookMetrics>();
         const QFont& font = FontOfLook(lookId);
         const QFontMetricsF fm(font, viewport());
-        const std::array<QChar, 256>& chars = CharTable();
-        // All 256 widths in one question to the face; measuring each character on its own
-        // shapes it as a string and costs a hundred times more.
-        const QString all(chars.data(), static_cast<qsizetype>(chars.size()));
-        const QRawFont raw = QRawFont::fromFont(font);
-        const QList<quint32> glyphs =
-            raw.isValid() ? raw.glyphIndexesForString(all) : QList<quint32>();
-        const QList<QPointF> advances =
-            glyphs.size() == all.size() ? raw.advancesForGlyphIndexes(glyphs) : QList<QPointF>();
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            const auto at = static_cast<qsizetype>(byte);
-            // A character this face lacks is drawn from another face: measure it as drawn.
-            metrics->Advance[byte] = at < advances.size() && glyphs[at] != 0
-                                         ? static_cast<float>(advances[at].x())
-                                         : static_cast<float>(fm.horizontalAdvance(chars[byte]));
-        }
+        metrics->Advance.fill(-1.0F);
+        metrics->Measure = [fm, raw = QRawFont::fromFont(font)](unsigned char byte) {
+            const QChar c = CharTable()[byte];
+            // Asked of the face itself: measuring through the metrics shapes the character
+            // as a string and costs far more. A character the face lacks is drawn from
+            // another face: that one is measured as drawn.
+            const QList<quint32> glyphs =
+                raw.isValid() ? raw.glyphIndexesForString(QString(c)) : QList<quint32>();
+            if (glyphs.size() == 1 && glyphs.front() != 0) {
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+                if (advances.size() == 1) {
+                    return static_cast<float>(advances.front().x());
+                }
+            }
+            return static_cast<float>(fm.horizontalAdvance(c));
+        };
         metrics->Ascent = static_cast<int>(std::ceil(fm.ascent()));
         metrics->Height = metrics->Ascent + static_cast<int>(std::ceil(fm.descent()));
     }

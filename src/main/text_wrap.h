@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +13,22 @@ namespace ivok {
 
 // What one look needs for wrapping and painting.
 struct TLookMetrics {
-    std::array<float, 256> Advance{}; // width of each byte's character, in pixels
+    // Width of each byte's character, in pixels. A negative width is not known yet: Measure
+    // gives it the first time the character is met (a face answers one character at a time,
+    // and most of the 256 never appear in a look).
+    mutable std::array<float, 256> Advance{};
+    std::function<float(unsigned char)> Measure;
     int Ascent = 0;
     int Height = 0; // of a row in this look
+
+    float Width(unsigned char byte) const {
+        float width = Advance[byte];
+        if (width < 0.0F) {
+            width = Measure ? Measure(byte) : 0.0F;
+            Advance[byte] = width;
+        }
+        return width;
+    }
 };
 
 inline constexpr float kTabStop = 80.0F;
@@ -24,7 +38,7 @@ inline float AdvanceAfter(const TLookMetrics& metrics, unsigned char byte, float
     if (byte == '\t') {
         return (static_cast<float>(static_cast<int>(x / kTabStop)) + 1.0F) * kTabStop;
     }
-    return x + metrics.Advance[byte];
+    return x + metrics.Width(byte);
 }
 
 // A run of one look inside a line: from `Begin` (a column) up to the next run.

@@ -687,14 +687,9 @@ void TTextIn::RewrapKeepingPlace(const std::function<void()>& change) {
     const TPlace bottom = placeOf(std::max(RememberedBottom, 0));
     change();
     UpdateScrollBar();
-    const auto rowOf = [this, &starts](TPlace place) {
-        RowStartsOf(std::size_t(place.Line), starts);
-        int row = 0;
-        while (std::size_t(row) + 1 < starts.size() &&
-               starts[std::size_t(row) + 1] <= place.Column) {
-            ++row;
-        }
-        return static_cast<int>(Layout.RowStart[std::size_t(place.Line)]) + row;
+    const auto rowOf = [this](TPlace place) {
+        return static_cast<int>(Layout.RowStart[std::size_t(place.Line)]) +
+               RowOfColumn(place.Line, place.Column);
     };
     // A reader at the end stays at the end; one who scrolled back keeps the same text on top.
     bar->setValue(atBottom ? bar->maximum() : rowOf(top));
@@ -854,16 +849,21 @@ void TTextIn::paintEvent(QPaintEvent* event) {
 
 // --- geometry ---
 
-QRect TTextIn::CharacterRect(int position) const {
-    position = std::clamp(position, 0, CharacterCount());
-    const int line = LineOfPosition(position);
-    const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+int TTextIn::RowOfColumn(int line, int column) const {
     std::vector<int> starts;
     RowStartsOf(std::size_t(line), starts);
     int row = 0;
     while (std::size_t(row) + 1 < starts.size() && starts[std::size_t(row) + 1] <= column) {
         ++row;
     }
+    return row;
+}
+
+QRect TTextIn::CharacterRect(int position) const {
+    position = std::clamp(position, 0, CharacterCount());
+    const int line = LineOfPosition(position);
+    const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));
+    const int row = RowOfColumn(line, column);
     for (const TVisibleRow& visible : VisibleRows()) {
         if (visible.Line != line || visible.Row != row) {
             continue;
@@ -903,12 +903,7 @@ void TTextIn::ShowPosition(int position) {
     Relayout();
     const int line = LineOfPosition(position);
     const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));
-    std::vector<int> starts;
-    RowStartsOf(std::size_t(line), starts);
-    int row = 0;
-    while (std::size_t(row) + 1 < starts.size() && starts[std::size_t(row) + 1] <= column) {
-        ++row;
-    }
+    const int row = RowOfColumn(line, column);
     const int target = static_cast<int>(Layout.RowStart[std::size_t(line)]) + row;
     QScrollBar* bar = verticalScrollBar();
     if (target < bar->value()) {

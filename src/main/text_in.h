@@ -167,6 +167,8 @@ private:
     void LineRowSize(std::size_t line, int* height, int* ascent) const;
     void RowStartsOf(std::size_t line, std::vector<int>& starts) const;
     int RowsOfLine(std::size_t line) const;
+    // The row of `line` that holds `column`.
+    int RowOfColumn(int line, int column) const;
     std::uint16_t LookFor(const TFontParam& look);
     // Brings the row counts up to date with the store and the width; cheap when nothing changed.
     void Relayout() const;

@@ -34,6 +34,15 @@ inline ivok::TTextIn* FindTextIn(const TFormIVOK& form) {
     return FindControl<ivok::TTextIn>(form, "TextIn");
 }
 // How the text window paints the first character of a line: its colour and its font.
+// A look of a style: size in points, colour 0x00BBGGRR, fsBold | fsItalic.
+inline TFontParam MakeLook(int size, TColor color, std::uint8_t style) {
+    TFontParam look;
+    look.Size = size;
+    look.Color = color;
+    look.Style = style;
+    return look;
+}
+
 struct TShownLook {
     QColor Colour;
     qreal PointSize = 0;

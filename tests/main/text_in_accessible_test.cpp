@@ -1,5 +1,6 @@
 #include "text_in_accessible.h"
 
+#include "support.h"
 #include "text_in.h"
 
 #include <QAccessible>
@@ -15,11 +16,7 @@ namespace ivok {
 namespace {
 
 TFontParam Look(int size, TColor color, std::uint8_t style) {
-    TFontParam look;
-    look.Size = size;
-    look.Color = color;
-    look.Style = style;
-    return look;
+    return test::MakeLook(size, color, style);
 }
 
 // A window as a chat leaves it: the empty line a window starts with, a server line, a line in

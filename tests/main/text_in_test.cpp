@@ -14,11 +14,7 @@ namespace ivok {
 namespace {
 
 TFontParam Look(int size, TColor color, std::uint8_t style) {
-    TFontParam look;
-    look.Size = size;
-    look.Color = color;
-    look.Style = style;
-    return look;
+    return test::MakeLook(size, color, style);
 }
 
 using test::ShownLook;

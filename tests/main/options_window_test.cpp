@@ -24,13 +24,16 @@
 namespace ivok::test {
 namespace {
 
+// One session in one style, the window's preferences plain.
+constexpr const char* kOneSession = "[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n"
+                                    "MoveAllWin=no\r\nKeepAlive=0,idle\r\n"
+                                    "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
+                                    "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n";
+
 class OptionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = std::make_unique<TProgramDir>("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n"
-                                            "MoveAllWin=no\r\nKeepAlive=0,idle\r\n"
-                                            "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
-                                            "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n");
+        Dir = std::make_unique<TProgramDir>(kOneSession);
         Form = std::make_unique<TFormIVOK>(Dir->Path());
         Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver, Form->OsVersion().Text,
                                                  Form.get());
@@ -105,10 +108,7 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackButKeepsTheSessionListChange) {
 class OptionsOnDemandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = std::make_unique<TProgramDir>("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n"
-                                            "MoveAllWin=no\r\nKeepAlive=0,idle\r\n"
-                                            "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
-                                            "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n");
+        Dir = std::make_unique<TProgramDir>(kOneSession);
         Form = std::make_unique<TFormIVOK>(Dir->Path());
         Name = new TFormName(Form.get());
         Insert = new TFormOptionsInsert(Form.get());

@@ -860,6 +860,7 @@ int TTextIn::RowOfColumn(int line, int column) const {
 }
 
 QRect TTextIn::CharacterRect(int position) const {
+    Relayout();
     position = std::clamp(position, 0, CharacterCount());
     const int line = LineOfPosition(position);
     const int column = position - static_cast<int>(Store.PositionOfLine(std::size_t(line)));

@@ -93,17 +93,7 @@ public:
 
 private:
     void SendAll(const std::string& bytes) { ivok::bench::SendAll(Fd, bytes); }
-    bool WaitFor(const std::string& text) {
-        char buffer[4096];
-        while (LoginBytes.find(text) == std::string::npos) {
-            const ssize_t n = recv(Fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                return false;
-            }
-            LoginBytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    bool WaitFor(const std::string& text) { return ivok::bench::WaitFor(Fd, LoginBytes, text); }
     void RunLogin() {
         Fd = accept(Listener, nullptr, nullptr);
         SendAll("<Qel> Login: ");

@@ -51,6 +51,14 @@ QString Decode(std::string_view bytes) {
     return text;
 }
 
+// The run holding byte `at`, looking forward from `run` (a row is walked left to right).
+std::size_t RunHolding(std::span<const TTextStore::TRun> runs, std::size_t run, std::size_t at) {
+    while (run + 1 < runs.size() && runs[run + 1].Start <= at) {
+        ++run;
+    }
+    return run;
+}
+
 } // namespace
 
 TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -227,10 +235,7 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     }
 
     KeptTop = TKeptTop{};
-    DroppedInBatch += droppedRows;
-    if (BatchDepth == 0) {
-        BatchScrollBase = std::max(0, BatchScrollBase - droppedRows);
-    }
+    DroppedInBatch += droppedRows; // every append runs inside a batch
     if (RememberedBottom > 0) {
         RememberedBottom = std::max(0, RememberedBottom - droppedRows);
     }
@@ -422,20 +427,21 @@ int TTextIn::TextWidth() const {
     return std::max(1, viewport()->width() - 2 * kMargin);
 }
 
-int TTextIn::RowsOfLine(std::size_t line) const {
-    if (Layout.Width <= 0) {
-        return 1;
-    }
-    const std::string_view bytes = Store.LineBytes(line);
-    if (bytes.empty()) {
-        return 1;
-    }
+const std::vector<TWrapRun>& TTextIn::WrapRunsOf(std::size_t line) const {
     const std::size_t start = Store.LineStart(line);
     ScratchRuns.clear();
     for (const TTextStore::TRun& run : Store.RunsOf(line)) {
         ScratchRuns.push_back(TWrapRun{static_cast<int>(run.Start - start), &Metrics(run.Look)});
     }
-    return CountRows(bytes, ScratchRuns, static_cast<float>(Layout.Width));
+    return ScratchRuns;
+}
+
+int TTextIn::RowsOfLine(std::size_t line) const {
+    const std::string_view bytes = Store.LineBytes(line);
+    if (Layout.Width <= 0 || bytes.empty()) {
+        return 1;
+    }
+    return CountRows(bytes, WrapRunsOf(line), static_cast<float>(Layout.Width));
 }
 
 void TTextIn::RowStartsOf(std::size_t line, std::vector<int>& starts) const {
@@ -444,12 +450,7 @@ void TTextIn::RowStartsOf(std::size_t line, std::vector<int>& starts) const {
         starts.assign(1, 0);
         return;
     }
-    const std::size_t start = Store.LineStart(line);
-    ScratchRuns.clear();
-    for (const TTextStore::TRun& run : Store.RunsOf(line)) {
-        ScratchRuns.push_back(TWrapRun{static_cast<int>(run.Start - start), &Metrics(run.Look)});
-    }
-    WrapLine(bytes, ScratchRuns, static_cast<float>(Layout.Width), starts);
+    WrapLine(bytes, WrapRunsOf(line), static_cast<float>(Layout.Width), starts);
 }
 
 void TTextIn::LineRowSize(std::size_t line, int* height, int* ascent) const {
@@ -738,9 +739,7 @@ qreal TTextIn::XOfColumn(int line, int row, int column) const {
     float x = 0.0F;
     std::size_t run = 0;
     for (int c = from; c < column && c < int(bytes.size()); ++c) {
-        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
-            ++run;
-        }
+        run = RunHolding(runs, run, lineStart + std::size_t(c));
         x = AdvanceAfter(Metrics(runs[run].Look), static_cast<unsigned char>(bytes[std::size_t(c)]),
                          x);
     }
@@ -759,9 +758,7 @@ int TTextIn::ColumnAtX(int line, int row, qreal x) const {
     float left = 0.0F;
     std::size_t run = 0;
     for (int c = from; c < to; ++c) {
-        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
-            ++run;
-        }
+        run = RunHolding(runs, run, lineStart + std::size_t(c));
         const float right = AdvanceAfter(Metrics(runs[run].Look),
                                          static_cast<unsigned char>(bytes[std::size_t(c)]), left);
         if (x < (left + right) / 2) {
@@ -795,9 +792,7 @@ void TTextIn::PaintRow(QPainter& painter, const TVisibleRow& row, int selStart, 
     std::size_t run = 0;
     int c = from;
     while (c < to) {
-        while (run + 1 < runs.size() && runs[run + 1].Start <= lineStart + std::size_t(c)) {
-            ++run;
-        }
+        run = RunHolding(runs, run, lineStart + std::size_t(c));
         const TLookMetrics& metrics = Metrics(runs[run].Look);
         const bool selected = linePosition + c >= selStart && linePosition + c < selEnd;
         // A piece: the characters up to the next change of look, of selection, or a tab.

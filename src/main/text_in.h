@@ -166,6 +166,8 @@ private:
     // The tallest look of a line gives the height and baseline of each of its rows.
     void LineRowSize(std::size_t line, int* height, int* ascent) const;
     void RowStartsOf(std::size_t line, std::vector<int>& starts) const;
+    // The runs of `line` with their widths, ready for wrapping (valid until the next call).
+    const std::vector<TWrapRun>& WrapRunsOf(std::size_t line) const;
     int RowsOfLine(std::size_t line) const;
     // The row of `line` that holds `column`.
     int RowOfColumn(int line, int column) const;

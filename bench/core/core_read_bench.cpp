@@ -45,6 +45,8 @@ public:
     void KeepAliveStop() override {}
     void KeepAliveStart(int) override {}
     void KeepAliveResume() override {}
+    void QuietTimerStart(int) override {}
+    void QuietTimerStop() override {}
 };
 
 // Serves one text in reads of the size asked for.

@@ -2,9 +2,10 @@
 #include "client_core.h"
 
 #include "cp1252.h"
+#include "log_file.h"
 #include "subs_cmd.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace ivok {
 
@@ -195,25 +196,24 @@ void ClientCore::ClearTextUnsaved() {
     LogLines.ForgetUnkept();
 }
 
+std::string LogErrorText(const std::string& path, int error) {
+    return " Session log file error !\n" + Utf8ToCp1252(path) +
+           "\nnot written: " + std::strerror(error);
+}
+
 std::string ClientCore::CurrentLogFileName() const {
     return LogFileName(Login, StartTime, EndTime);
 }
 
 void ClientCore::WriteLogFile(const std::string& path, bool append) {
-    std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (file == nullptr) {
-        View.ShowMessage({"IVOK Error :", " Session log file error !", TMsgIcon::Information,
-                          TMsgButtons::Ok, TMsgResult::Ok});
-        return;
-    }
+    TFileReplacement file(path, append);
     // Piece by piece: a day's log is never held in memory whole.
-    LogLines.ReadBack([file](std::string_view piece) {
-        const std::string utf8 = Cp1252ToUtf8(piece);
-        std::fwrite(utf8.data(), 1, utf8.size(), file);
-    });
-    const std::string window = Cp1252ToUtf8(LogContents({}, View.ShownLines()));
-    std::fwrite(window.data(), 1, window.size(), file);
-    std::fclose(file);
+    LogLines.ReadBack([&file](std::string_view piece) { file.Write(Cp1252ToUtf8(piece)); });
+    file.Write(Cp1252ToUtf8(LogContents({}, View.ShownLines())));
+    if (!file.Commit()) {
+        View.ShowMessage({"IVOK Error :", LogErrorText(path, file.Error()), TMsgIcon::Information,
+                          TMsgButtons::Ok, TMsgResult::Ok});
+    }
 }
 
 void ClientCore::LogSave(const std::string& name) {
@@ -239,13 +239,14 @@ void ClientCore::LogSave(const std::string& name) {
 
 // --- roster wrappers ---
 
-void ClientCore::LoginMakeList(std::string_view afterHeader) {
+std::size_t ClientCore::LoginMakeList(std::string_view afterHeader) {
     Completion.Clear();
-    Roster.LoginMakeList(afterHeader, AwayMark, 1);
+    Roster.Clear();
+    Roster.WhoTableRead = true;
     WhoExpectedMark = false;
-    if (View.IsUsersWindowShown()) {
-        View.UsersFillGrid();
-    }
+    WhoRowsOpen = true;
+    WhoRowsToSkip = 1; // the rule under the header
+    return ReadWhoRows(afterHeader);
 }
 
 void ClientCore::RefreshUsersAfterUpdate() {

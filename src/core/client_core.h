@@ -45,6 +45,13 @@ inline constexpr char kNoDisplay = '\x06';
 
 enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
 
+// How long a server may stay silent after the connect before the window says it is waited for.
+inline constexpr int kServerQuietMs = 5000;
+// What the window says of a silent server and of one that closed the connection (Windows-1252:
+// 0x85 is the ellipsis).
+inline constexpr std::string_view kWaitingNotice = "Connected, waiting for the server\x85";
+inline constexpr std::string_view kServerClosedNotice = "The server closed the connection";
+
 // Where the session's connection and login stand. A session start or a disconnection goes back
 // to Idle; a session start opens the socket (Connecting); the socket's connect event makes it
 // Connected; the server's welcome makes it LoggedIn.
@@ -79,6 +86,9 @@ struct TOptionsHandOver {
     TConfigParam Config;
     TStyleParam Style;
 };
+
+// The error box text of a session log that was not written: what, where and why.
+std::string LogErrorText(const std::string& path, int error);
 
 class ClientCore {
 public:
@@ -122,7 +132,13 @@ public:
     void ClientSocketConnect();
     // Shows the error, sets `errorCode` to 0 (handled) and closes the socket.
     void ClientSocketError(TSocketError kind, int& errorCode);
+    // The connection ended: held lines are shown, then the disconnection handling runs.
     void ClientSocketDisconnect();
+    // The server (or the network) closed the connection: the disconnection, then a word of it.
+    void ServerClosed();
+    // The quiet timer ran out: a connected server that has sent nothing yet is said to be
+    // waited for.
+    void ServerQuiet();
     // F8: ask, quit or close, start the next session, restart the keepalive.
     void Reconnect();
     // Closing the main window: the log when due, then the roster is emptied.
@@ -185,8 +201,12 @@ public:
 
     // --- roster (the wrappers refresh the users window and the caption) ---
     // The roster from the rows of a who table: `afterHeader` is the block after the header
-    // line, whose first line (the rule) is not a row.
-    void LoginMakeList(std::string_view afterHeader);
+    // line, whose first line (the rule) is not a row. The table ends at its closing sentence
+    // (the first line that begins with "<"); when the block ends first, the rows go on in the
+    // next blocks. Returns how many bytes of `afterHeader` the table took.
+    std::size_t LoginMakeList(std::string_view afterHeader);
+    // A user table's rows are still arriving.
+    bool WhoTableOpen() const { return WhoRowsOpen; }
     void LoginUpdateList(std::string_view line);
     void StateUpdateList(std::string_view line);
     const TRoster& RosterState() const { return Roster; }
@@ -219,9 +239,11 @@ public:
 
 private:
     void BeginIncoming();
-    // `afterLine`: the rest of the block. Returns true when the block ends after this line (the
-    // who-table header).
-    bool ProcessLine(std::string& line, std::string_view afterLine);
+    // `afterLine`: the rest of the block. Returns how many bytes of it the line's steps took
+    // (the rows after a who-table header).
+    std::size_t ProcessLine(std::string& line, std::string_view afterLine);
+    // Rows of an open who table at the start of `text`; returns the bytes they took.
+    std::size_t ReadWhoRows(std::string_view text);
     // The steps of ProcessLine, in their order.
     void ClearScreenOnRequest(std::string& line);
     void RingBell(std::string& line);
@@ -230,11 +252,13 @@ private:
     void FollowLoginOutcome(std::string& line);
     void ReadHallTopic(const std::string& line);
     void FollowAwayBackAndKick(const std::string& line, TextCategory category);
-    bool ReadWhoTableHeader(std::string& line, std::string_view afterLine);
+    std::size_t ReadWhoTableHeader(std::string& line, std::string_view afterLine);
     void SendBootCommandOnce();
     // `stampCut`: the away time stamp already left the line.
     void UpdateRosterFromSentence(const std::string& line, bool stampCut);
     void ShowLine(const std::string& line, TextCategory category);
+    // A line of the client's own in the text window, in the server's look.
+    void ShowNotice(std::string_view text);
     void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();
     void Send(std::string_view bytes);
@@ -278,6 +302,9 @@ private:
     bool FirstReadMark = true;    // the focus goes to the text window at the first read
     bool ButtonsBuiltMark = false;
     bool PartialBlockMark = false; // the last read ended inside a line
+    bool HeardServer = false;      // something was read since the connect
+    bool WhoRowsOpen = false;      // a user table's rows go on in the next block
+    std::size_t WhoRowsToSkip = 0; // lines of that table still to pass over (its rule)
     // The program end was asked for. Independent of the phase: a "quit" may still be on its
     // way while logged in.
     bool Ending = false;

@@ -72,14 +72,29 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
+    if (!HeardServer) {
+        HeardServer = true;
+        View.QuietTimerStop();
+    }
     bytes = bytes.substr(0, kReadMax);
+
+    // Zero bytes carry no text: they leave the read, and the lines around them stay.
+    std::string withoutZeros;
+    if (bytes.find('\0') != std::string_view::npos) {
+        withoutZeros.reserve(bytes.size());
+        for (const char c : bytes) {
+            if (c != '\0') {
+                withoutZeros.push_back(c);
+            }
+        }
+        bytes = withoutZeros;
+        if (bytes.empty()) {
+            return;
+        }
+    }
 
     const char last = bytes.back();
     PartialBlockMark = !(last == '\n' || last == '\r' || last == '\a');
-    // A zero byte ends the text of a read.
-    if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
-        bytes = bytes.substr(0, zero);
-    }
 
     // Text held back must never outgrow the pending buffer. The whole lines held go first, as a
     // block of their own; an unfinished line is completed from this read when the whole line
@@ -124,7 +139,8 @@ void ClientCore::SocketProcess(std::string block) {
     BeginIncoming();
 
     std::string line;
-    std::size_t pos = 0;
+    // A user table that began in an earlier block goes on here.
+    std::size_t pos = WhoRowsOpen ? ReadWhoRows(block) : 0;
     while (pos < block.size()) {
         std::size_t end = block.find('\n', pos);
         if (end == std::string::npos) {
@@ -132,18 +148,27 @@ void ClientCore::SocketProcess(std::string block) {
         }
         if (end > pos) {
             line.assign(block, pos, end - pos);
-            const std::string_view afterLine =
-                std::string_view(block).substr(std::min(end + 1, block.size()));
-            if (ProcessLine(line, afterLine)) {
-                return;
-            }
+            const std::size_t next = std::min(end + 1, block.size());
+            pos = next + ProcessLine(line, std::string_view(block).substr(next));
+            continue;
         }
         pos = end + 1;
     }
 }
 
+std::size_t ClientCore::ReadWhoRows(std::string_view text) {
+    const std::size_t closed = Roster.AddWhoRows(text, AwayMark, WhoRowsToSkip);
+    if (closed != std::string_view::npos) {
+        WhoRowsOpen = false;
+    }
+    if (View.IsUsersWindowShown()) {
+        View.UsersFillGrid();
+    }
+    return closed != std::string_view::npos ? closed : text.size();
+}
+
 // The steps run in this order on one line; each may change the line for the steps after it.
-bool ClientCore::ProcessLine(std::string& line, std::string_view afterLine) {
+std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLine) {
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
@@ -158,13 +183,13 @@ bool ClientCore::ProcessLine(std::string& line, std::string_view afterLine) {
     FollowAwayBackAndKick(line, category);
     // While away and waiting for the user table, the header check cuts the time stamp.
     const bool stampCut = WhoExpectedMark && AwayMark;
-    const bool endOfBlock = ReadWhoTableHeader(line, afterLine);
+    const std::size_t tableBytes = ReadWhoTableHeader(line, afterLine);
     SendBootCommandOnce();
     UpdateRosterFromSentence(line, stampCut);
     ShowLine(line, category);
     CopyToAwayWindow(line, category);
     FollowEndMark = false;
-    return endOfBlock;
+    return tableBytes;
 }
 
 // The clear-screen sequence: the window's text goes to the log buffer, then the window empties.
@@ -282,22 +307,22 @@ void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory cat
     }
 }
 
-// While the user table is expected: its header makes the roster from the rows after it and ends
-// the block. Returns true when the block ends after this line.
-bool ClientCore::ReadWhoTableHeader(std::string& line, std::string_view afterLine) {
+// While the user table is expected: its header makes the roster from the rows after it, up to
+// the table's closing sentence, in this block and the next ones. Returns how many bytes after
+// this line the table took.
+std::size_t ClientCore::ReadWhoTableHeader(std::string& line, std::string_view afterLine) {
     if (!WhoExpectedMark) {
-        return false;
+        return 0;
     }
     if (AwayMark) {
         line.erase(0, std::min(line.size(), kTimeStampLength));
     }
     if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
         line.starts_with(kWhoTableHeader)) {
-        LoginMakeList(afterLine);
         SetNoDisplay(line);
-        return true;
+        return LoginMakeList(afterLine);
     }
-    return false;
+    return 0;
 }
 
 // After the first user table of a login, the boot command goes out (not after one asked for

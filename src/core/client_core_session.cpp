@@ -58,6 +58,7 @@ void ClientCore::RunSession(const std::string& sectionName) {
     Pending.clear();
     PartialBlockMark = false;
     WhoKeyPressed = false;
+    WhoRowsOpen = false;
     Clock(StartTime);
     SessionSection = sectionName;
 
@@ -119,6 +120,18 @@ void ClientCore::ClientSocketConnect() {
     }
     View.SetStatusPanel(kPanelState, "State : Connected");
     AwayMark = false;
+    HeardServer = false;
+    View.QuietTimerStart(kServerQuietMs);
+}
+
+void ClientCore::ServerQuiet() {
+    if (SessionPhase == TSessionPhase::Connected && !HeardServer) {
+        ShowNotice(kWaitingNotice);
+    }
+}
+
+void ClientCore::ShowNotice(std::string_view text) {
+    View.AppendLine(text, tcServer, CurrentStyle.look(tcServer), false, false);
 }
 
 void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {
@@ -130,9 +143,32 @@ void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {
     CloseSocket();
 }
 
+void ClientCore::ServerClosed() {
+    ClientSocketDisconnect();
+    if (!Ending) {
+        ShowNotice(kServerClosedNotice);
+    }
+}
+
 void ClientCore::ClientSocketDisconnect() {
+    // The lines held back for their line end are shown now, a last unfinished one as it is:
+    // no more text will complete them.
+    if (!Pending.empty()) {
+        std::string held;
+        held.swap(Pending);
+        Pending.reserve(kReadMax + 1);
+        PartialBlockMark = false;
+        SocketProcess(std::move(held));
+        if (!Connected()) {
+            return; // a line just shown ran the disconnection already
+        }
+    }
+    View.QuietTimerStop();
+    WhoRowsOpen = false;
+
     Clock(EndTime);
     const std::string logName = CurrentLogFileName();
+    const bool wasLoggedIn = LoggedIn();
 
     Conn.Close();
     SessionPhase = TSessionPhase::Idle;
@@ -158,7 +194,9 @@ void ClientCore::ClientSocketDisconnect() {
     }
 
     Clock(EndTime);
-    if (Preferences.AskforLog) {
+    // The automatic log is written whoever ends a logged-in connection: the server, the
+    // network or the user.
+    if (Preferences.AskforLog || (wasLoggedIn && Preferences.AutoLog)) {
         LogSave(logName);
     }
     FirstReadMark = false;

@@ -234,9 +234,42 @@ void TRoster::LoginMakeList(std::string_view block, bool away, std::size_t headL
         if (row.starts_with('<') || row.starts_with("--------")) {
             continue;
         }
-        Append({Column(row, 0, 8), Column(row, 18, 8), Column(row, 27, 6)});
+        AppendWhoRow(row);
     }
     WhoTableRead = true;
+}
+
+void TRoster::AppendWhoRow(std::string_view row) {
+    Append({Column(row, 0, 8), Column(row, 18, 8), Column(row, 27, 6)});
+}
+
+std::size_t TRoster::AddWhoRows(std::string_view text, bool away, std::size_t& skip) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view row = text.substr(pos, end - pos);
+        pos = std::min(end + 1, text.size());
+        if (row.empty()) {
+            continue;
+        }
+        if (away) {
+            row.remove_prefix(std::min(row.size(), kTimeStampLength));
+        }
+        if (row.starts_with('<')) {
+            return pos;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (!row.starts_with("--------")) {
+            AppendWhoRow(row);
+        }
+    }
+    return std::string_view::npos;
 }
 
 void TRoster::LoginUpdateList(std::string_view line) {

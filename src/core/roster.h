@@ -50,6 +50,11 @@ public:
     // are not rows (a whole block: the line before the header and the header). `away`: rows
     // carry the 9-character time stamp.
     void LoginMakeList(std::string_view block, bool away, std::size_t headLines = 2);
+    // Appends the rows of a who table that may come in several pieces. The table ends at its
+    // closing sentence, the first line that begins with "<": returns the offset just after that
+    // line, or npos when `text` ended inside the table. `skip`: other lines still to pass over
+    // before the rows (the rule), counted down.
+    std::size_t AddWhoRows(std::string_view text, bool away, std::size_t& skip);
     // Arrivals, departures, away and back, incoming tells. `line` begins with "<Qel> ".
     void LoginUpdateList(std::string_view line);
     // Channel moves, the own channel, the topic and shadows.
@@ -71,6 +76,8 @@ private:
         }
     };
     void Append(_user user);
+    // One row of a who table, cut at the table's fixed columns.
+    void AppendWhoRow(std::string_view row);
     void EraseAt(std::size_t index);
     // Index of the first entry that one of the patterns names (Entries.size() when none),
     // with the tag of that pattern.

@@ -108,6 +108,10 @@ public:
     // "stop sound", "close sound".
     virtual void SoundCommand(const std::string& command) = 0;
 
+    // --- quiet-server timer: one shot; when it runs out the window calls ServerQuiet ---
+    virtual void QuietTimerStart(int delayMs) = 0;
+    virtual void QuietTimerStop() = 0;
+
     // --- keepalive timer (TimerKA) ---
     virtual void KeepAliveStop() = 0;
     virtual void KeepAliveStart(int periodMs) = 0; // sets the period and (re)starts

@@ -51,6 +51,7 @@ public:
     std::vector<std::string> Away;
     std::vector<TColor> AwayBackgrounds;
     int Fills = 0;
+    int QuietTimer = 0; // the quiet timer's delay while it runs, else 0
     int FocusTextInCount = 0;
     int SessionResets = 0;
     std::vector<bool> ButtonBuilds;
@@ -151,6 +152,8 @@ public:
         KeepAlive.push_back("start " + std::to_string(periodMs));
     }
     void KeepAliveResume() override { KeepAlive.push_back("resume"); }
+    void QuietTimerStart(int delayMs) override { QuietTimer = delayMs; }
+    void QuietTimerStop() override { QuietTimer = 0; }
 
     // The texts of the displayed lines (no-display lines left out).
     std::vector<std::string> Shown() const {
@@ -282,7 +285,8 @@ struct CoreRig {
     void LogIn() {
         Connect();
         Read("<Qel> Welcome, ann!\r\n");
-        Read(" Login    Group   Channel   Idle  On For C              From host\r\n");
+        Read(" Login    Group   Channel   Idle  On For C              From host\r\n"
+             "--------\r\n<Qel> There are 0 users.\r\n");
         Conn.Sent.clear();
         View.Lines.clear();
         View.Document.clear(); // tests start from an empty window

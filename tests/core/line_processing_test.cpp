@@ -192,31 +192,36 @@ TEST_P(CoreLineCleaning, ShowsTheCleanedLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CoreLineCleaning,
-    testing::Values(CleanCase{"twoEmpty", "\r\n\r\n", {"", ""}, 0, 0},
-                    CleanCase{"skipsEmptyParts", "\n\na\r\n\n", {"a"}, 0, 0},
-                    CleanCase{"onlyClear", "\x1b[2J\x1b[0;0H\r\n", {""}, 0, 1},
-                    CleanCase{"clearInside", "ab\x1b[2J\x1b[0;0Hcd\r\n", {"abcd"}, 0, 1},
-                    CleanCase{"bellAlone", "\a\r\n", {}, 1, 0},
-                    CleanCase{"textBell", "hey\a\r\n", {}, 1, 0},
-                    CleanCase{"bellText", "\ahey\r\n", {"hey"}, 1, 0},
-                    CleanCase{"bellInside", "he\ay\r\n", {"hey"}, 1, 0},
-                    CleanCase{"doubledFF",
-                              "a\xff\xff\xff\xff\xff"
-                              "b\r\n",
-                              {"a\xff\xff\xff"
-                               "b"},
-                              0,
-                              0},
-                    CleanCase{"echoOnce",
-                              "a\xff\xfb\x01"
-                              "b\xff\xfc\x01"
-                              "c\r\n",
-                              {"ab\xff\xfc\x01"
-                               "c"},
-                              0,
-                              0},
-                    CleanCase{"wontEcho", "\xff\xfc\x01xy\r\n", {"xy"}, 0, 0},
-                    CleanCase{"zeroEndsRead", std::string("ab\r\n\0cd\r\n", 9), {"ab"}, 0, 0}),
+    testing::Values(
+        CleanCase{"twoEmpty", "\r\n\r\n", {"", ""}, 0, 0},
+        CleanCase{"skipsEmptyParts", "\n\na\r\n\n", {"a"}, 0, 0},
+        CleanCase{"onlyClear", "\x1b[2J\x1b[0;0H\r\n", {""}, 0, 1},
+        CleanCase{"clearInside", "ab\x1b[2J\x1b[0;0Hcd\r\n", {"abcd"}, 0, 1},
+        CleanCase{"bellAlone", "\a\r\n", {}, 1, 0}, CleanCase{"textBell", "hey\a\r\n", {}, 1, 0},
+        CleanCase{"bellText", "\ahey\r\n", {"hey"}, 1, 0},
+        CleanCase{"bellInside", "he\ay\r\n", {"hey"}, 1, 0},
+        CleanCase{"doubledFF",
+                  "a\xff\xff\xff\xff\xff"
+                  "b\r\n",
+                  {"a\xff\xff\xff"
+                   "b"},
+                  0,
+                  0},
+        CleanCase{"echoOnce",
+                  "a\xff\xfb\x01"
+                  "b\xff\xfc\x01"
+                  "c\r\n",
+                  {"ab\xff\xfc\x01"
+                   "c"},
+                  0,
+                  0},
+        CleanCase{"wontEcho", "\xff\xfc\x01xy\r\n", {"xy"}, 0, 0},
+        CleanCase{"zerosLeaveTheRead",
+                  std::string("ab\r\n\0cd\r\n\0\0e\0f\r\n", 15),
+                  {"ab", "cd", "ef"},
+                  0,
+                  0},
+        CleanCase{"zeroBeforeTheLineEnd", std::string("ab\0\r\ncd\r\n", 9), {"ab", "cd"}, 0, 0}),
     [](const testing::TestParamInfo<CleanCase>& info) { return info.param.Name; });
 
 TEST_F(CoreLoggedIn, BellPlaysTheSoundFileInBeepModeTwo) {
@@ -298,13 +303,28 @@ TEST_F(CoreLoggedIn, WhoKeyTableRebuildsWithoutBootCommand) {
     EXPECT_FALSE(Rig.Core.WhoKeyMark());
 }
 
-TEST_F(CoreLoggedIn, TableRowsInALaterBlockAreOrdinaryLines) {
+TEST_F(CoreLoggedIn, TableRowsInALaterBlockReachTheRoster) {
     Rig.Core.WhoKey();
     Rig.Read(kHeader);
-    Rig.Read(WhoRow("carl", "Hall", "1s"));
-    EXPECT_TRUE(Rig.Core.Users().empty());
-    ASSERT_EQ(Rig.View.Shown().size(), 1u);
-    EXPECT_TRUE(Rig.View.Shown()[0].starts_with("carl "));
+    Rig.Read("--------\r\n" + WhoRow("carl", "Hall", "1s"));
+    Rig.Read(WhoRow("dan", "Red", "2s") + "<Qel> There are 2 users.\r\n<bob> hi\r\n");
+    EXPECT_EQ(Rig.Core.Users(), (std::vector<_user>{{"carl", "Hall", "1s"}, {"dan", "Red", "2s"}}));
+    EXPECT_EQ(Rig.View.Shown(), Texts{"<bob> hi"});
+}
+
+TEST_F(CoreLoggedIn, ZerosDoNotCostTheLinesAfterThem) {
+    std::string read("<bob> before\0\0\r\n", 17);
+    for (int i = 0; i < 80; ++i) {
+        read += "<bob> line " + std::to_string(i) + std::string(i % 2, '\0') + "\r\n";
+    }
+    read += "<bob> last";
+    Rig.Read(read);
+    Rig.Read("\r\n");
+    const Texts shown = Rig.View.Shown();
+    ASSERT_EQ(shown.size(), 82u);
+    EXPECT_EQ(shown[0], "<bob> before");
+    EXPECT_EQ(shown[80], "<bob> line 79");
+    EXPECT_EQ(shown[81], "<bob> last");
 }
 
 TEST_F(CoreLoggedIn, AwayTableRowsLoseTheirTimeStamp) {

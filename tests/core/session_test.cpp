@@ -1,6 +1,7 @@
 // Session start, socket events, reconnect, keepalive, close and the session log.
 #include "fakes.h"
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -297,8 +298,9 @@ TEST_F(CoreLog, DeclinedOrCancelledOrFailedSaves) {
     Rig.Core.LogSave("x.txt");
     ASSERT_EQ(Rig.View.Messages.size(), 4u);
     EXPECT_EQ(Rig.View.Messages[3],
-              (TMessage{"IVOK Error :", " Session log file error !", TMsgIcon::Information,
-                        TMsgButtons::Ok, TMsgResult::Ok}));
+              (TMessage{"IVOK Error :", LogErrorText(*Rig.View.LogPath, ENOENT),
+                        TMsgIcon::Information, TMsgButtons::Ok, TMsgResult::Ok}));
+    EXPECT_TRUE(Rig.View.Messages[3].Text.starts_with(" Session log file error !\n"));
 }
 
 TEST(CoreLogEmpty, NothingToWriteAsksNothing) {

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextDocument>
@@ -50,9 +51,21 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo->installEventFilter(this);
     Memo->clear();
 
+    DropNotice = new QLabel(this);
+    DropNotice->setObjectName(QStringLiteral("DropNotice"));
+    DropNotice->setWordWrap(true);
+    DropNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DropNotice->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(DropNotice);
     layout->addWidget(Memo);
+}
+
+QString TFormAway::DroppedText(int count) {
+    return QStringLiteral("%1 older messages were dropped; all are in the session log").arg(count);
 }
 
 TRect32 TFormAway::PlaceOnScreen(TRect32 position, const QSize& screen) {
@@ -115,13 +128,22 @@ void TFormAway::SetMemoBackground(TColor color) {
 
 void TFormAway::AppendLine(const std::string& line) {
     const QString text = RightTrimmed(ToQString(line));
-    DropOldestLines(*Memo->document(), static_cast<int>(text.size()) + 1, Capacity, Capacity / 8);
+    const int removed = DropOldestLines(*Memo->document(), static_cast<int>(text.size()) + 1,
+                                        Capacity, Capacity / 8);
+    if (removed > 0) {
+        Dropped += removed;
+        DropNotice->setText(DroppedText(Dropped));
+        DropNotice->show();
+    }
     Memo->appendPlainText(text);
     show();
 }
 
 void TFormAway::ClearMessages() {
     Memo->clear();
+    Dropped = 0;
+    DropNotice->clear();
+    DropNotice->hide();
 }
 
 QStringList TFormAway::Lines() const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace ivok {
@@ -43,9 +44,15 @@ public:
     void SetMemoBackground(TColor color);
 
     // Adds one line (Windows-1252), trimmed of blanks and control characters at its end, and
-    // shows the window. When the memo is full the oldest lines make room.
+    // shows the window. When the memo is full the oldest lines make room, and the window says
+    // how many went (the text window keeps them all for the session log).
     void AppendLine(const std::string& line);
-    void ClearMessages();        // F6, here or on the main window
+    // F6, here or on the main window: the messages and the word of dropped ones go.
+    void ClearMessages();
+    // How many of the collected messages were dropped since the memo was last emptied.
+    int DroppedMessages() const { return Dropped; }
+    // "N older messages were dropped; all are in the session log".
+    static QString DroppedText(int count);
     QStringList Lines() const;   // the collected lines, oldest first
     void ToggleFromMainWindow(); // F3 on the main window: activate, then show or hide
 
@@ -54,6 +61,8 @@ public:
     void FormKeyDown(int virtualKey);
 
     QPlainTextEdit* Memo = nullptr;
+    // Above the memo, shown once messages were dropped.
+    QLabel* DropNotice = nullptr;
     // kMaxLength unless a test makes it small.
     int Capacity = kMaxLength;
 
@@ -67,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int Dropped = 0;
     std::function<const TStyleParam&()> StyleSource;
     std::function<bool()> AwaySource;
 };

@@ -2,6 +2,7 @@
 #include "ivok.h"
 
 #include "away.h"
+#include "close_steps.h"
 #include "font_registration.h"
 #include "form_layout.h"
 #include "key_preview.h"
@@ -150,6 +151,11 @@ void TFormIVOK::CreateControls() {
     TimerH->setObjectName("TimerH");
     TimerH->setInterval(1000);
     connect(TimerH, &QTimer::timeout, this, [this] { TimerHTimer(); });
+    TimerQuiet = new QTimer(this);
+    TimerQuiet->setObjectName("TimerQuiet");
+    TimerQuiet->setSingleShot(true);
+    connect(TimerQuiet, &QTimer::timeout, this,
+            [this] { Guarded([this] { Core().ServerQuiet(); }); });
 }
 
 void TFormIVOK::CreateMenus() {
@@ -204,7 +210,7 @@ void TFormIVOK::ConnectSocket() {
     };
     ClientSocket->OnDisconnect = [this] {
         SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
-        Guarded([this] { Core().ClientSocketDisconnect(); });
+        Guarded([this] { Core().ServerClosed(); });
     };
 }
 
@@ -359,22 +365,34 @@ void TFormIVOK::closeEvent(QCloseEvent* event) {
 
 void TFormIVOK::FormClose() {
     ClientCore& core = Core();
-    // 1. The positions, through a handle of their own on the settings file.
-    {
-        TSettings positions;
-        positions.OpenSettings(ProgramDir);
-        const QRect frame = frameGeometry();
-        const TRect32 main{frame.left(), frame.top(), height(), width()};
-        const TRect32 away =
-            FormAway != nullptr ? FormAway->Position() : core.MainParam().PositionAway;
-        positions.WritePositions(main, away);
+    // Every step runs, whatever the one before it did: a settings file that cannot be written
+    // must not cost the session log.
+    const std::vector<TCloseStep> steps = {
+        // The positions, through a handle of their own on the settings file.
+        {"Window positions not saved",
+         [this, &core] {
+             TSettings positions;
+             positions.OpenSettings(ProgramDir);
+             const QRect frame = frameGeometry();
+             const TRect32 main{frame.left(), frame.top(), height(), width()};
+             const TRect32 away =
+                 FormAway != nullptr ? FormAway->Position() : core.MainParam().PositionAway;
+             positions.WritePositions(main, away);
+         }},
+        // The log when due, then the roster.
+        {"Session log not saved", [&core] { core.FormClose(); }},
+        {"Preferences not saved", [&core] { core.SavePreferences(); }},
+        {"Font not withdrawn", [this] { Fonts->Withdraw(); }},
+    };
+    const std::vector<std::string> failures = RunCloseSteps(steps);
+    if (!failures.empty()) {
+        std::string text;
+        for (const std::string& failure : failures) {
+            text += (text.empty() ? "" : "\n\n") + failure;
+        }
+        TBatchPause pause(*TextIn);
+        ShowStandardError(this, ToQString(text));
     }
-    // 2. and 3. The log when due, then the roster.
-    core.FormClose();
-    // 4. The preferences.
-    core.SavePreferences();
-    // 5. The font file.
-    Fonts->Withdraw();
 }
 
 void TFormIVOK::EndProgram() {

@@ -148,6 +148,8 @@ public:
     void KeepAliveStop() override;
     void KeepAliveStart(int periodMs) override;
     void KeepAliveResume() override;
+    void QuietTimerStart(int delayMs) override;
+    void QuietTimerStop() override;
 
 signals:
     // The program is to end once the current handler returns.
@@ -186,6 +188,7 @@ private:
     std::vector<QToolButton*> SpeedButtons; // "SpeedButton0" ...
     QTimer* TimerKA = nullptr;              // "TimerKA"
     QTimer* TimerH = nullptr;               // "TimerH"
+    QTimer* TimerQuiet = nullptr;           // "TimerQuiet": a connected server still silent
     QMenu* PopupUser = nullptr;             // "PopupUser"
     QMenu* PopupTextInCmd = nullptr;        // "PopupTextInCmd"
     TClientSocket* ClientSocket = nullptr;  // "ClientSocket"

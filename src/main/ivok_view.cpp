@@ -318,6 +318,14 @@ void TFormIVOK::KeepAliveStart(int periodMs) {
     TimerKA->start();
 }
 
+void TFormIVOK::QuietTimerStart(int delayMs) {
+    TimerQuiet->start(delayMs);
+}
+
+void TFormIVOK::QuietTimerStop() {
+    TimerQuiet->stop();
+}
+
 void TFormIVOK::KeepAliveResume() {
     if (!TimerKA->isActive()) {
         TimerKA->start();

@@ -2,6 +2,7 @@
 // go, in batches, and what stays is the end of what came, in order.
 #include "away.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ TEST(AwayLimit, TheOldestLinesGoInBatchesAndTheNewestStayInOrder) {
         ASSERT_EQ(lines[k], QString("12:00:00 <Qel> bob tells you: message %1").arg(first + k))
             << k;
     }
+    form.hide();
+}
+
+TEST(AwayLimit, DroppedMessagesAreSaidInTheWindowUntilF6) {
+    TFormAway form;
+    form.Capacity = 2000;
+    EXPECT_TRUE(form.DropNotice->isHidden());
+    const int total = 300;
+    for (int i = 0; i < total; ++i) {
+        form.AppendLine("<Qel> bob tells you: message " + std::to_string(i));
+    }
+    const int dropped = total - static_cast<int>(form.Lines().size());
+    ASSERT_GT(dropped, 0);
+    EXPECT_EQ(form.DroppedMessages(), dropped);
+    EXPECT_FALSE(form.DropNotice->isHidden());
+    EXPECT_EQ(form.DropNotice->text(),
+              QString("%1 older messages were dropped; all are in the session log").arg(dropped));
+
+    form.FormKeyDown(TFormAway::kVK_F6);
+    EXPECT_TRUE(form.DropNotice->isHidden());
+    EXPECT_EQ(form.DroppedMessages(), 0);
+    form.AppendLine("<Qel> bob tells you: again");
+    EXPECT_TRUE(form.DropNotice->isHidden());
     form.hide();
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -190,6 +191,78 @@ TEST_F(SessionTest, TheServerClosingLeavesTheAwayColourAndTheDisconnectPanels) {
     EXPECT_EQ(FindTextIn(*Form)->Background(), QColor(0xFF, 0xCC, 0x99));
     EXPECT_TRUE(Answerer.Boxes.empty()); // AskforLog is off: nothing asked
     EXPECT_EQ(Ended->count(), 0);
+}
+
+TEST_F(SessionTest, AutoLogWritesTheSessionTheServerEnds) {
+    TSettingsText settings;
+    settings.MainExtra = "AutoLog=yes\r\n";
+    Start(settings);
+    LogIn();
+    std::string lines;
+    for (int i = 0; i < 50; ++i) {
+        lines += "<bob> line " + std::to_string(i) + "\r\n";
+    }
+    ServerLines(lines, "<bob> line 49");
+    Server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Form->TextLines().back() == "The server closed the connection"; }, 10000));
+    const QStringList logs = QDir(QString::fromStdString(Dir->Path()))
+                                 .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    const std::string log = Dir->ReadFile(logs[0]);
+    std::size_t count = 0;
+    for (std::size_t at = log.find("<bob> line "); at != std::string::npos;
+         at = log.find("<bob> line ", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 50u);
+    EXPECT_NE(log.find("<bob> line 49\r\n"), std::string::npos);
+    EXPECT_TRUE(Answerer.Boxes.empty());
+    // The close that follows writes no second log.
+    Form->close();
+    EXPECT_EQ(QDir(QString::fromStdString(Dir->Path()))
+                  .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files)
+                  .size(),
+              1);
+}
+
+TEST_F(SessionTest, LinesThatCameJustBeforeADropAreShown) {
+    Start();
+    LogIn();
+    Server.Send("<bob> a whole line\r\n<bob> half a li");
+    Server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Form->TextLines().back() == "The server closed the connection"; }, 10000));
+    const std::vector<std::string> lines = Form->TextLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "<bob> a whole line");
+    EXPECT_EQ(lines[lines.size() - 2], "<bob> half a li");
+}
+
+TEST_F(SessionTest, ASilentServerIsSaidToBeWaitedFor) {
+    Start();
+    ASSERT_TRUE(Server.WaitForClient());
+    auto* quiet = FindControl<QTimer>(*Form, "TimerQuiet");
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet->isActive(); }, 10000));
+    EXPECT_EQ(quiet->interval(), 5000);
+    EXPECT_TRUE(quiet->isSingleShot());
+    quiet->start(0); // its time is up now
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TextLines().empty(); }, 10000));
+    EXPECT_EQ(FindTextIn(*Form)->Lines().back(), "Connected, waiting for the server\x85");
+    const TTextIn& text = *FindTextIn(*Form);
+    EXPECT_EQ(text.LineText(text.LineCount() - 1),
+              QString::fromUtf8("Connected, waiting for the server\u2026"));
+}
+
+TEST_F(SessionTest, AServerThatClosesAtOnceIsSaidToHaveClosed) {
+    Start();
+    ASSERT_TRUE(Server.WaitForClient());
+    Server.CloseClient();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return FindStatusBar(*Form)->Panel(0) == "State : Disconnect"; }, 10000));
+    EXPECT_EQ(Form->TextLines().back(), "The server closed the connection");
+    EXPECT_FALSE(FindControl<QTimer>(*Form, "TimerQuiet")->isActive());
 }
 
 TEST_F(SessionTest, ARefusedConnectionShowsItsBoxAndPanels) {

@@ -8,6 +8,7 @@
 #include "support.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +99,45 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
     const std::string written = Dir->ReadFile("session.txt");
     EXPECT_EQ(written.size(), contents.size());
     EXPECT_TRUE(written == contents) << "the log differs from the session's lines";
+}
+
+TEST_F(SessionLogWindow, TellsTheAwayWindowDroppedAreAllInTheLog) {
+    Create();
+    FindTextIn(*Form)->Capacity = 4000;
+    Away->Capacity = 2000;
+    ClientCore& core = Form->Core();
+    TMainParam preferences = core.MainParam();
+    preferences.AwayWin = true;
+    preferences.AutoLog = true;
+    core.ApplyOptions(preferences);
+    core.ReceiveRead("<Qel> You are away\r\n");
+    const int tells = 400;
+    std::string read;
+    for (int i = 0; i < tells; ++i) {
+        read += "12:00:00 <Qel> bob tells you: message " + std::to_string(i) + "\r\n";
+        if (read.size() > 4000) {
+            core.ReceiveRead(read);
+            read.clear();
+        }
+    }
+    core.ReceiveRead(read);
+
+    const int kept = static_cast<int>(Away->Lines().size());
+    ASSERT_LT(kept, tells);
+    EXPECT_EQ(Away->DroppedMessages(), tells - kept);
+    EXPECT_EQ(
+        Away->DropNotice->text(),
+        QString("%1 older messages were dropped; all are in the session log").arg(tells - kept));
+
+    core.LogSave("session.txt");
+    const std::string log = Dir->ReadFile("session.txt");
+    std::size_t at = 0;
+    for (int i = 0; i < tells; ++i) {
+        const std::string tell =
+            "12:00:00 <Qel> bob tells you: message " + std::to_string(i) + "\r\n";
+        at = log.find(tell, at);
+        ASSERT_NE(at, std::string::npos) << "message " << i << " is not in the log";
+    }
 }
 
 TEST_F(SessionLogWindow, TheSpoolIsPrivateGoesAtExitAndALeftoverGoesAtTheNextStart) {

@@ -50,8 +50,13 @@ void ClientCore::UpdateStyle(const std::string& sectionName) {
 }
 
 void ClientCore::RunSession(const std::string& sectionName) {
-    if (SessionPhase == TSessionPhase::LoggedIn) {
-        SessionPhase = TSessionPhase::Connected; // the old connection is closed below
+    // A connection still up ends first, with its whole disconnection handling, while the text
+    // window still holds its session: a log written then is the session's, under its own times.
+    if (Connected()) {
+        ClientSocketDisconnect();
+        if (Ending) {
+            return;
+        }
     }
     // Nothing of the previous connection carries over: neither text held back from it nor a
     // who key pressed while it was down.

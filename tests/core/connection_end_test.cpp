@@ -125,22 +125,23 @@ TEST_P(CoreAutoLogAtEnd, WritesTheSessionOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, CoreAutoLogAtEnd,
-    testing::Values(EndCase{"serverCloses", true, [](CoreRig& r) { r.Core.ServerClosed(); }, true},
-                    EndCase{"networkDrops", true,
-                            [](CoreRig& r) {
-                                int code = 10054;
-                                r.View.Answers = {TMsgResult::Ok};
-                                r.Core.ClientSocketError(TSocketError::Receive, code);
-                                r.View.Messages.clear();
-                            },
-                            true},
-                    EndCase{"userReconnects", true,
-                            [](CoreRig& r) {
-                                r.Core.ClientSocketDisconnect(); // what Reconnect's close runs
-                            },
-                            true},
-                    EndCase{"notLoggedIn", false, [](CoreRig& r) { r.Core.ServerClosed(); },
-                            false}),
+    testing::Values(
+        EndCase{"serverCloses", true, [](CoreRig& r) { r.Core.ServerClosed(); }, true},
+        EndCase{"networkDrops", true,
+                [](CoreRig& r) {
+                    int code = 10054;
+                    r.View.Answers = {TMsgResult::Ok};
+                    r.Core.ClientSocketError(TSocketError::Receive, code);
+                    r.View.Messages.clear();
+                },
+                true},
+        EndCase{"userReconnects", true,
+                [](CoreRig& r) {
+                    r.Core.ClientSocketDisconnect(); // what Reconnect's close runs
+                },
+                true},
+        EndCase{"userStartsASession", true, [](CoreRig& r) { r.Core.RunSession("C_Home"); }, true},
+        EndCase{"notLoggedIn", false, [](CoreRig& r) { r.Core.ServerClosed(); }, false}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
 // --- what the window says of the server ---

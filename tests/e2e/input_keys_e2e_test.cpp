@@ -350,8 +350,11 @@ TEST_F(InputTest, ABurstCutShortByTheServerIsShownToTheLastLine) {
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return FindStatusBar(*Form)->Panel(kPanelState) == "State : Disconnect"; }, 10000));
-    const std::vector<std::string> lines = Form->TextLines();
-    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> lines = Form->TextLines();
+    ASSERT_GE(lines.size(), 2u);
+    // The window's own word of the close comes after the server's last line.
+    EXPECT_EQ(lines.back(), "The server closed the connection");
+    lines.pop_back();
     EXPECT_EQ(lines.back(), "<bob> the very last line");
     // Nothing is lost (a line may be shown in two parts where a full read cut it).
     const auto squeezed = [](std::string text) {

@@ -162,7 +162,7 @@ IniFile::~IniFile() {
 }
 
 IniFile::IniFile(IniFile&& other) noexcept
-    : FilePath(std::move(other.FilePath)), Data(std::move(other.Data)),
+    : FilePath(std::move(other.FilePath)), Data(std::move(other.Data)), DataSize(other.DataSize),
       Added(std::move(other.Added)), Lines(std::move(other.Lines)), Loaded(other.Loaded),
       Valid(other.Valid), Dirty(other.Dirty), ByteOrderMark(other.ByteOrderMark),
       Refusal(std::move(other.Refusal)), BatchDepth(other.BatchDepth),
@@ -193,16 +193,11 @@ IniFile::Stamp IniFile::StatFile(const std::string& path) {
 // The structure of a line is made of ASCII bytes (brackets, "=", blanks, ";" and "#"), which
 // stand at the same places in the file's bytes as in their Windows-1252 reading: a UTF-8
 // sequence becomes one byte that is none of them. So the line is cut where it lies.
-IniFile::Line IniFile::ParseLine(std::string_view raw) {
-    Line line;
-    line.Length = static_cast<std::uint32_t>(raw.size());
-    line.Decode = !IsAscii(raw) && IsValidUtf8(raw);
-    const auto offset = [&raw](std::string_view part) {
-        return static_cast<std::uint32_t>(part.data() - raw.data());
-    };
+IniFile::Parts IniFile::Cut(std::string_view raw) {
+    Parts parts;
     const std::string_view t = Trim(raw);
     if (t.empty() || t.front() == ';' || t.front() == '#') {
-        return line;
+        return parts;
     }
     // NUL bytes in front of a header still leave a header.
     const std::size_t open = t.find_first_not_of(std::string_view(" \t\0", 3));
@@ -210,27 +205,29 @@ IniFile::Line IniFile::ParseLine(std::string_view raw) {
         // The name runs to the last "]" of the line: "[C_a]b]" is the section "C_a]b".
         const std::size_t close = t.rfind(']');
         if (close != npos && close > open) {
-            line.Type = Kind::Section;
-            const std::string_view name = Trim(t.substr(open + 1, close - open - 1));
-            line.NameBegin = offset(name);
-            line.NameEnd = line.NameBegin + static_cast<std::uint32_t>(name.size());
+            parts.Type = Kind::Section;
+            parts.Name = Trim(t.substr(open + 1, close - open - 1));
         }
-        return line;
+        return parts;
     }
     // A line without "=" is a key with an empty value.
     const std::size_t eq = t.find('=');
-    const std::string_view key = Trim(t.substr(0, eq));
-    if (key.empty()) {
-        return line;
+    parts.Name = Trim(t.substr(0, eq));
+    if (parts.Name.empty()) {
+        return parts;
     }
-    line.Type = Kind::Key;
-    line.NameBegin = offset(key);
-    line.NameEnd = line.NameBegin + static_cast<std::uint32_t>(key.size());
+    parts.Type = Kind::Key;
     if (eq != npos) {
-        const std::string_view value = Trim(t.substr(eq + 1));
-        line.ValueBegin = offset(value);
-        line.ValueEnd = line.ValueBegin + static_cast<std::uint32_t>(value.size());
+        parts.Value = Trim(t.substr(eq + 1));
     }
+    return parts;
+}
+
+IniFile::Line IniFile::ParseLine(std::string_view raw) {
+    Line line;
+    line.Length = static_cast<std::uint32_t>(raw.size());
+    line.Decode = !IsAscii(raw) && IsValidUtf8(raw);
+    line.Type = Cut(raw).Type;
     return line;
 }
 
@@ -245,8 +242,9 @@ IniFile::Line IniFile::MakeLine(std::string_view text, Eol end) {
 }
 
 std::string_view IniFile::RawOf(const Line& line) const {
-    const std::string& bytes = line.Added ? Added : Data;
-    return std::string_view(bytes).substr(line.Start, line.Length);
+    const std::string_view bytes =
+        line.Added ? std::string_view(Added) : std::string_view(Data.get(), DataSize);
+    return bytes.substr(line.Start, line.Length);
 }
 
 std::string IniFile::TextOf(const Line& line) const {
@@ -255,12 +253,12 @@ std::string IniFile::TextOf(const Line& line) const {
 }
 
 std::string IniFile::NameOf(const Line& line) const {
-    const std::string_view name = RawOf(line).substr(line.NameBegin, line.NameEnd - line.NameBegin);
+    const std::string_view name = Cut(RawOf(line)).Name;
     return line.Decode ? Utf8ToCp1252(name) : std::string(name);
 }
 
 bool IniFile::NameIs(const Line& line, std::string_view name) const {
-    const std::string_view raw = RawOf(line).substr(line.NameBegin, line.NameEnd - line.NameBegin);
+    const std::string_view raw = Cut(RawOf(line)).Name;
     return line.Decode ? SameName(Utf8ToCp1252(raw), name) : SameName(raw, name);
 }
 
@@ -363,14 +361,16 @@ void IniFile::Refresh() {
     if (Valid && now == Loaded) {
         return;
     }
-    std::string data;
-    if (now.Exists && !Load(data)) {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    if (now.Exists && !Load(data, size)) {
         if (!Refusal.empty()) {
             return;
         }
         now = Stamp{}; // gone between the two looks: a missing file
     }
     Data = std::move(data);
+    DataSize = size;
     Added.clear();
     Lines.clear();
     CacheValid = false;
@@ -380,7 +380,7 @@ void IniFile::Refresh() {
     Split();
 }
 
-bool IniFile::Load(std::string& data) {
+bool IniFile::Load(std::unique_ptr<char[]>& data, std::size_t& size) {
     const auto refuse = [this](std::string reason) {
         Refusal = std::move(reason);
         RefusedPaths()[FilePath] = Refusal;
@@ -402,18 +402,36 @@ bool IniFile::Load(std::string& data) {
         return refuse(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
     }
     // Lines are placed by 32-bit offsets.
-    constexpr auto kLargest = static_cast<off_t>(std::numeric_limits<std::uint32_t>::max() / 2);
-    if (st.st_size > kLargest) {
-        ::close(fd);
-        return refuse(std::strerror(EFBIG));
-    }
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
+    constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max() / 2;
+    // Read into room that is not cleared first: a big file is touched once.
+    std::size_t room = static_cast<std::size_t>(st.st_size);
+    data = std::make_unique_for_overwrite<char[]>(room);
+    size = 0;
     for (;;) {
-        if (got == data.size()) {
-            data.resize(got + 4096 + got / 8);
+        if (size == room) {
+            // The file grew since it was looked at: take what came, in steps.
+            char more[4096];
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                if (n < 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    return refuse(std::strerror(error));
+                }
+                break;
+            }
+            room = size + static_cast<std::size_t>(n) + size / 8 + 4096;
+            auto bigger = std::make_unique_for_overwrite<char[]>(room);
+            std::memcpy(bigger.get(), data.get(), size);
+            std::memcpy(bigger.get() + size, more, static_cast<std::size_t>(n));
+            data = std::move(bigger);
+            size += static_cast<std::size_t>(n);
+            continue;
         }
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        const ssize_t n = ::read(fd, data.get() + size, room - size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -425,33 +443,33 @@ bool IniFile::Load(std::string& data) {
         if (n == 0) {
             break;
         }
-        got += static_cast<std::size_t>(n);
-        if (static_cast<off_t>(got) > kLargest) {
+        size += static_cast<std::size_t>(n);
+        if (size > kLargest) {
             ::close(fd);
             return refuse(std::strerror(EFBIG));
         }
     }
     ::close(fd);
-    data.resize(got);
     return true;
 }
 
 void IniFile::Split() {
-    const std::string_view data = Data;
+    const std::string_view data(Data.get(), DataSize);
     std::size_t start = 0;
     ByteOrderMark = data.substr(0, kByteOrderMark.size()) == kByteOrderMark;
     if (ByteOrderMark) {
         start = kByteOrderMark.size();
     }
     // A line ends at LF, CR LF or a CR alone, as the old reader had it. Counted first, so the
-    // records take exactly the room they need.
-    std::size_t count = 1;
-    for (std::size_t i = start; i < data.size(); ++i) {
-        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'))) {
-            ++count;
-        }
+    // records take the room they need.
+    std::size_t count =
+        1 + static_cast<std::size_t>(
+                std::count(data.begin() + static_cast<std::ptrdiff_t>(start), data.end(), '\n'));
+    for (std::size_t cr = data.find('\r', start); cr != npos; cr = data.find('\r', cr + 1)) {
+        count += (cr + 1 == data.size() || data[cr + 1] != '\n') ? 1 : 0;
     }
-    Lines.reserve(count);
+    // With room for the keys a run adds, so that adding one does not copy them all.
+    Lines.reserve(count + count / 16 + 64);
     // The next LF and the next CR are each looked for only once they are passed, so a long file
     // is cut in one sweep.
     std::size_t nextLf = data.find('\n', start);
@@ -549,6 +567,9 @@ void IniFile::Insert(std::size_t at, Line line) {
     } else if (CacheValid && CachedHeader != npos && at <= CachedHeader) {
         ++CachedHeader;
     }
+    if (Lines.size() == Lines.capacity()) {
+        Lines.reserve(Lines.size() + Lines.size() / 16 + 64);
+    }
     Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
@@ -598,8 +619,7 @@ std::optional<std::string> IniFile::ReadValue(std::string_view section, std::str
         return std::nullopt;
     }
     const Line& line = Lines[k];
-    const std::string_view raw =
-        RawOf(line).substr(line.ValueBegin, line.ValueEnd - line.ValueBegin);
+    const std::string_view raw = Cut(RawOf(line)).Value;
     return DecodeValue(line.Decode ? Utf8ToCp1252(raw) : raw);
 }
 

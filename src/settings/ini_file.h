@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,18 +77,23 @@ public:
 private:
     enum class Kind : std::uint8_t { Other, Section, Key, Gone };
     enum class Eol : std::uint8_t { None, Lf, CrLf, Cr };
-    // One line: where its bytes are (the file as read, or the text added since) and where its
-    // name and value stand in them. Bytes are as in the file; a line that is valid UTF-8 with
-    // characters beyond ASCII is turned into Windows-1252 when it is read.
+    // One line: where its bytes are (the file as read, or the text added since), and what kind
+    // of line it is; its name and value are cut from its bytes when asked for. Bytes are as in
+    // the file; a line that is valid UTF-8 with characters beyond ASCII is turned into
+    // Windows-1252 when it is read.
     struct Line {
         std::uint32_t Start = 0;
         std::uint32_t Length = 0;
-        std::uint32_t NameBegin = 0, NameEnd = 0; // section name or key, trimmed
-        std::uint32_t ValueBegin = 0, ValueEnd = 0;
         Kind Type = Kind::Other;
         Eol End = Eol::None;
         bool Added = false;
         bool Decode = false;
+    };
+    // The name (section or key, trimmed) and the value (trimmed) within a line's bytes.
+    struct Parts {
+        Kind Type = Kind::Other;
+        std::string_view Name;
+        std::string_view Value;
     };
     struct Stamp {
         bool Exists = false;
@@ -99,6 +105,7 @@ private:
     class Change; // one change under the lock
 
     static Stamp StatFile(const std::string& path);
+    static Parts Cut(std::string_view raw);
     static Line ParseLine(std::string_view raw);
     Line MakeLine(std::string_view text, Eol end);
     std::string_view RawOf(const Line& line) const;
@@ -108,7 +115,7 @@ private:
     static bool IsBlankLine(std::string_view raw);
 
     void Refresh();
-    bool Load(std::string& data);
+    bool Load(std::unique_ptr<char[]>& data, std::size_t& size);
     void Split();
     void Save();
     void Changed(); // write through
@@ -126,7 +133,8 @@ private:
     void Remove(std::size_t index);
 
     std::string FilePath;
-    std::string Data;  // the file as read
+    std::unique_ptr<char[]> Data; // the file as read
+    std::size_t DataSize = 0;
     std::string Added; // lines made since
     std::vector<Line> Lines;
     Stamp Loaded;

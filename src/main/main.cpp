@@ -38,11 +38,12 @@ int Answer(const ivok::TStartOptions& options) {
 
 int main(int argc, char** argv) {
     const QString version = QStringLiteral(IVOK_VERSION);
-    // Help and the version need no display: answered before the application exists. Anything
-    // else is read again once Qt has taken its own options (-platform, -style, ...).
-    const ivok::TStartOptions early = ivok::ParseStartOptions(RawArguments(argc, argv), version);
-    if (early.Action == ivok::TStartOptions::TAction::ShowHelp ||
-        early.Action == ivok::TStartOptions::TAction::ShowVersion) {
+    // Help, the version and a wrong command line need no display: answered before the
+    // application exists, with Qt's own options (-platform, -style, ...) left aside. A run reads
+    // the command line again once Qt has taken them.
+    const ivok::TStartOptions early =
+        ivok::ParseStartOptions(ivok::WithoutToolkitOptions(RawArguments(argc, argv)), version);
+    if (early.Action != ivok::TStartOptions::TAction::Run) {
         return Answer(early);
     }
     try {

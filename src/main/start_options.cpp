@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace ivok {
@@ -25,6 +27,27 @@ constexpr const char* kHelp =
     "\n"
     "Without --settings-dir the settings folder is the current folder when it holds a\n"
     "SETTINGS.OCF, otherwise $XDG_CONFIG_HOME/ivok (by default ~/.config/ivok).\n";
+
+// Qt's own options and those of its X11 platform: the ones followed by a value, and the others.
+constexpr const char* kToolkitWithValue[] = {"platform",
+                                             "platformpluginpath",
+                                             "platformtheme",
+                                             "plugin",
+                                             "qwindowgeometry",
+                                             "qwindowicon",
+                                             "qwindowtitle",
+                                             "geometry",
+                                             "icon",
+                                             "title",
+                                             "session",
+                                             "display",
+                                             "name",
+                                             "visual",
+                                             "style",
+                                             "stylesheet",
+                                             "qmljsdebugger"};
+constexpr const char* kToolkitFlags[] = {"reverse", "testability", "widgetcount", "dograb",
+                                         "nograb"};
 
 TStartOptions Failure(const QString& error) {
     return {TStartOptions::TAction::Fail,
@@ -62,6 +85,35 @@ TStartOptions ParseStartOptions(const QStringList& arguments, const QString& ver
         return Failure(QStringLiteral("The settings folder of '--settings-dir' is empty."));
     }
     return {TStartOptions::TAction::Run, dir, {}};
+}
+
+QStringList WithoutToolkitOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(u'-') || argument == QStringLiteral("--")) {
+            kept << argument;
+            continue;
+        }
+        const QString word = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const QString name = word.section(u'=', 0, 0);
+        const bool withValue =
+            std::any_of(std::begin(kToolkitWithValue), std::end(kToolkitWithValue),
+                        [&name](const char* o) { return name == QLatin1String(o); });
+        const bool flag = std::any_of(std::begin(kToolkitFlags), std::end(kToolkitFlags),
+                                      [&word](const char* o) { return word == QLatin1String(o); });
+        if (flag) {
+            continue;
+        }
+        if (withValue) {
+            if (!word.contains(u'=')) {
+                ++i; // its value
+            }
+            continue;
+        }
+        kept << argument;
+    }
+    return kept;
 }
 
 QString ChooseSettingsFolder(const QString& given, const QString& currentFolder,

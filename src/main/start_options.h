@@ -19,6 +19,11 @@ struct TStartOptions {
 // Reads the arguments (the program's own name first). `version` is the program's version.
 TStartOptions ParseStartOptions(const QStringList& arguments, const QString& version);
 
+// The arguments without those the toolkit takes for itself (-platform NAME, -style=NAME,
+// -reverse, ...; with one dash or two), so that the command line can be judged before the
+// display is opened.
+QStringList WithoutToolkitOptions(const QStringList& arguments);
+
 // The exit status of a wrong command line.
 inline constexpr int kUsageExitStatus = 2;
 

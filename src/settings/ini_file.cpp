@@ -4,10 +4,14 @@
 #include "settings_error.h"
 #include "temp_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +26,15 @@ constexpr std::size_t npos = std::string::npos;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The temporary copy a write makes beside the file: "SETTINGS.OCF.saving-XXXXXX".
 constexpr std::string_view kTempMarker = ".saving-";
+// The lock every change is made under, beside the file: "SETTINGS.OCF.lock".
+constexpr std::string_view kLockSuffix = ".lock";
+// A change waits this long for another program's change to end; after that it goes ahead
+// without the lock rather than hang the program (a program stopped in the middle of a write).
+constexpr int kLockWaitMs = 10000;
+// A copy this old is a leftover even while another program holds the lock.
+constexpr int kLeftoverAgeSeconds = 60;
+// What a write hands to the system at once.
+constexpr std::size_t kWriteChunk = 1 << 20;
 
 // Paths found unreadable in this run, with the reason: every handle on such a path, also one
 // opened later, leaves the file alone.
@@ -64,6 +77,11 @@ bool IsQuote(char c) {
     return c == '"' || c == '\'';
 }
 
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 void CheckName(std::string_view name, const char* what) {
     const std::string_view trimmed = Trim(name);
     if (trimmed.empty()) {
@@ -85,9 +103,74 @@ void CheckName(std::string_view name, const char* what) {
     }
 }
 
+std::string_view EolText(std::uint8_t end) {
+    constexpr std::string_view texts[] = {"", "\n", "\r\n", "\r"};
+    return texts[end];
+}
+
+// Waits for the lock, a little longer each time, up to kLockWaitMs.
+bool LockWithin(int fd) {
+    int waited = 0;
+    for (int step = 1;; step = std::min(step * 2, 20)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return false;
+        }
+        if (waited >= kLockWaitMs) {
+            return false;
+        }
+        ::usleep(static_cast<useconds_t>(step) * 1000);
+        waited += step;
+    }
+}
+
 } // namespace
 
+// One change to the file: the lock is taken and the file looked at again before the change is
+// made. Outside a batch the lock goes when the change is written; inside one, at its end.
+class IniFile::Change {
+public:
+    explicit Change(IniFile& file) : File(file) {
+        File.Refresh();
+        if (!File.Refusal.empty() || File.LockHeld) {
+            return;
+        }
+        File.TakeLock();
+        Owner = File.BatchDepth == 0;
+    }
+    ~Change() {
+        if (Owner) {
+            File.ReleaseLock();
+        }
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+private:
+    IniFile& File;
+    bool Owner = false;
+};
+
 IniFile::IniFile(std::string path) : FilePath(std::move(path)) {}
+
+IniFile::~IniFile() {
+    if (LockFd >= 0) {
+        ::close(LockFd);
+    }
+}
+
+IniFile::IniFile(IniFile&& other) noexcept
+    : FilePath(std::move(other.FilePath)), Data(std::move(other.Data)), DataSize(other.DataSize),
+      Added(std::move(other.Added)), Lines(std::move(other.Lines)), Loaded(other.Loaded),
+      Valid(other.Valid), Dirty(other.Dirty), ByteOrderMark(other.ByteOrderMark),
+      Refusal(std::move(other.Refusal)), BatchDepth(other.BatchDepth),
+      BatchLooked(other.BatchLooked), LockHeld(other.LockHeld), LockFd(other.LockFd) {
+    other.LockFd = -1;
+    other.LockHeld = false;
+    other.Valid = false;
+}
 
 IniFile::Stamp IniFile::StatFile(const std::string& path) {
     struct stat st {};
@@ -107,14 +190,14 @@ IniFile::Stamp IniFile::StatFile(const std::string& path) {
     return s;
 }
 
-IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
-    Line line;
-    line.Text = IsValidUtf8(raw) ? Utf8ToCp1252(raw) : raw;
-    line.Raw = std::move(raw);
-    line.Eol = std::move(eol);
-    const std::string_view t = Trim(line.Text);
+// The structure of a line is made of ASCII bytes (brackets, "=", blanks, ";" and "#"), which
+// stand at the same places in the file's bytes as in their Windows-1252 reading: a UTF-8
+// sequence becomes one byte that is none of them. So the line is cut where it lies.
+IniFile::Parts IniFile::Cut(std::string_view raw) {
+    Parts parts;
+    const std::string_view t = Trim(raw);
     if (t.empty() || t.front() == ';' || t.front() == '#') {
-        return line;
+        return parts;
     }
     // NUL bytes in front of a header still leave a header.
     const std::size_t open = t.find_first_not_of(std::string_view(" \t\0", 3));
@@ -122,28 +205,65 @@ IniFile::Line IniFile::ParseLine(std::string raw, std::string eol) {
         // The name runs to the last "]" of the line: "[C_a]b]" is the section "C_a]b".
         const std::size_t close = t.rfind(']');
         if (close != npos && close > open) {
-            line.Type = Kind::Section;
-            line.Name = std::string(Trim(t.substr(open + 1, close - open - 1)));
+            parts.Type = Kind::Section;
+            parts.Name = Trim(t.substr(open + 1, close - open - 1));
         }
-        return line;
+        return parts;
     }
     // A line without "=" is a key with an empty value.
     const std::size_t eq = t.find('=');
-    const std::string_view key = Trim(t.substr(0, eq));
-    if (key.empty()) {
-        return line;
+    parts.Name = Trim(t.substr(0, eq));
+    if (parts.Name.empty()) {
+        return parts;
     }
-    line.Type = Kind::Key;
-    line.Name = std::string(key);
+    parts.Type = Kind::Key;
     if (eq != npos) {
-        line.Value = std::string(Trim(t.substr(eq + 1)));
+        parts.Value = Trim(t.substr(eq + 1));
     }
+    return parts;
+}
+
+IniFile::Line IniFile::ParseLine(std::string_view raw) {
+    Line line;
+    line.Length = static_cast<std::uint32_t>(raw.size());
+    line.Decode = !IsAscii(raw) && IsValidUtf8(raw);
+    line.Type = Cut(raw).Type;
     return line;
 }
 
-IniFile::Line IniFile::MakeLine(std::string text, std::string eol) {
-    std::string raw = Cp1252ToUtf8(text);
-    return ParseLine(std::move(raw), std::move(eol));
+IniFile::Line IniFile::MakeLine(std::string_view text, Eol end) {
+    const std::string raw = Cp1252ToUtf8(text);
+    Line line = ParseLine(raw);
+    line.Start = static_cast<std::uint32_t>(Added.size());
+    line.Added = true;
+    line.End = end;
+    Added += raw;
+    return line;
+}
+
+std::string_view IniFile::RawOf(const Line& line) const {
+    const std::string_view bytes =
+        line.Added ? std::string_view(Added) : std::string_view(Data.get(), DataSize);
+    return bytes.substr(line.Start, line.Length);
+}
+
+std::string IniFile::TextOf(const Line& line) const {
+    const std::string_view raw = RawOf(line);
+    return line.Decode ? Utf8ToCp1252(raw) : std::string(raw);
+}
+
+std::string IniFile::NameOf(const Line& line) const {
+    const std::string_view name = Cut(RawOf(line)).Name;
+    return line.Decode ? Utf8ToCp1252(name) : std::string(name);
+}
+
+bool IniFile::NameIs(const Line& line, std::string_view name) const {
+    const std::string_view raw = Cut(RawOf(line)).Name;
+    return line.Decode ? SameName(Utf8ToCp1252(raw), name) : SameName(raw, name);
+}
+
+bool IniFile::IsBlankLine(std::string_view raw) {
+    return Trim(raw).empty();
 }
 
 const std::string& IniFile::ReadRefusal() {
@@ -151,8 +271,71 @@ const std::string& IniFile::ReadRefusal() {
     return Refusal;
 }
 
-void IniFile::RemoveLeftoverCopies() const {
-    RemoveLeftovers(FilePath, kTempMarker);
+std::string IniFile::Target() const {
+    return FollowLinks(FilePath);
+}
+
+void IniFile::RemoveLeftoverCopies() {
+    const std::string target = Target();
+    if (LockHeld) {
+        RemoveLeftovers(target, kTempMarker, LockFd >= 0 ? 0 : kLeftoverAgeSeconds);
+        return;
+    }
+    // While another program holds the lock, its copy may be one that it is writing now.
+    const std::string lockPath = target + std::string(kLockSuffix);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    RemoveLeftovers(target, kTempMarker, free ? 0 : kLeftoverAgeSeconds);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void IniFile::TakeLock() {
+    LockHeld = true;
+    BatchLooked = false; // what is read from now on must be what is on disk under the lock
+    const std::string lockPath = Target() + std::string(kLockSuffix);
+    LockFd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (LockFd >= 0 && !LockWithin(LockFd)) {
+        ::close(LockFd);
+        LockFd = -1;
+    }
+    Refresh();
+}
+
+void IniFile::ReleaseLock() {
+    if (LockFd >= 0) {
+        ::close(LockFd);
+        LockFd = -1;
+    }
+    LockHeld = false;
+}
+
+void IniFile::BeginBatch() {
+    if (BatchDepth++ == 0) {
+        BatchLooked = false;
+    }
+}
+
+void IniFile::EndBatch() {
+    if (--BatchDepth > 0) {
+        return;
+    }
+    struct Release {
+        IniFile& File;
+        ~Release() { File.ReleaseLock(); }
+    } release{*this};
+    UpdateFile();
+}
+
+void IniFile::HoldLock() {
+    if (BatchDepth == 0) {
+        return;
+    }
+    Refresh();
+    if (Refusal.empty() && !LockHeld) {
+        TakeLock();
+    }
 }
 
 void IniFile::Refresh() {
@@ -178,21 +361,26 @@ void IniFile::Refresh() {
     if (Valid && now == Loaded) {
         return;
     }
-    std::string data;
-    if (now.Exists && !Load(data)) {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    if (now.Exists && !Load(data, size)) {
         if (!Refusal.empty()) {
             return;
         }
         now = Stamp{}; // gone between the two looks: a missing file
     }
+    Data = std::move(data);
+    DataSize = size;
+    Added.clear();
     Lines.clear();
+    CacheValid = false;
     Dirty = false;
     Loaded = now;
     Valid = true;
-    Split(data);
+    Split();
 }
 
-bool IniFile::Load(std::string& data) {
+bool IniFile::Load(std::unique_ptr<char[]>& data, std::size_t& size) {
     const auto refuse = [this](std::string reason) {
         Refusal = std::move(reason);
         RefusedPaths()[FilePath] = Refusal;
@@ -213,13 +401,37 @@ bool IniFile::Load(std::string& data) {
         ::close(fd);
         return refuse(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
     }
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
+    // Lines are placed by 32-bit offsets.
+    constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max() / 2;
+    // Read into room that is not cleared first: a big file is touched once.
+    std::size_t room = static_cast<std::size_t>(st.st_size);
+    data = std::make_unique_for_overwrite<char[]>(room);
+    size = 0;
     for (;;) {
-        if (got == data.size()) {
-            data.resize(got + 4096 + got / 2);
+        if (size == room) {
+            // The file grew since it was looked at: take what came, in steps.
+            char more[4096];
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                if (n < 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    return refuse(std::strerror(error));
+                }
+                break;
+            }
+            room = size + static_cast<std::size_t>(n) + size / 8 + 4096;
+            auto bigger = std::make_unique_for_overwrite<char[]>(room);
+            std::memcpy(bigger.get(), data.get(), size);
+            std::memcpy(bigger.get() + size, more, static_cast<std::size_t>(n));
+            data = std::move(bigger);
+            size += static_cast<std::size_t>(n);
+            continue;
         }
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        const ssize_t n = ::read(fd, data.get() + size, room - size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -231,21 +443,35 @@ bool IniFile::Load(std::string& data) {
         if (n == 0) {
             break;
         }
-        got += static_cast<std::size_t>(n);
+        size += static_cast<std::size_t>(n);
+        if (size > kLargest) {
+            ::close(fd);
+            return refuse(std::strerror(EFBIG));
+        }
     }
     ::close(fd);
-    data.resize(got);
     return true;
 }
 
-void IniFile::Split(const std::string& data) {
+void IniFile::Split() {
+    const std::string_view data(Data.get(), DataSize);
     std::size_t start = 0;
-    ByteOrderMark = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    ByteOrderMark = data.substr(0, kByteOrderMark.size()) == kByteOrderMark;
     if (ByteOrderMark) {
         start = kByteOrderMark.size();
     }
-    // A line ends at LF, CR LF or a CR alone, as the old reader had it. The next LF and the next
-    // CR are each looked for only once they are passed, so a long file is cut in one sweep.
+    // A line ends at LF, CR LF or a CR alone, as the old reader had it. Counted first, so the
+    // records take the room they need.
+    std::size_t count =
+        1 + static_cast<std::size_t>(
+                std::count(data.begin() + static_cast<std::ptrdiff_t>(start), data.end(), '\n'));
+    for (std::size_t cr = data.find('\r', start); cr != npos; cr = data.find('\r', cr + 1)) {
+        count += (cr + 1 == data.size() || data[cr + 1] != '\n') ? 1 : 0;
+    }
+    // With room for the keys a run adds, so that adding one does not copy them all.
+    Lines.reserve(count + count / 16 + 64);
+    // The next LF and the next CR are each looked for only once they are passed, so a long file
+    // is cut in one sweep.
     std::size_t nextLf = data.find('\n', start);
     std::size_t nextCr = data.find('\r', start);
     while (start < data.size()) {
@@ -256,40 +482,56 @@ void IniFile::Split(const std::string& data) {
             nextCr = data.find('\r', start);
         }
         const std::size_t end = std::min(nextLf, nextCr);
+        const std::size_t stop = end == npos ? data.size() : end;
+        Line line = ParseLine(data.substr(start, stop - start));
+        line.Start = static_cast<std::uint32_t>(start);
         if (end == npos) {
-            Lines.push_back(ParseLine(data.substr(start), ""));
+            Lines.push_back(line);
             break;
         }
-        std::string eol = "\n";
+        std::size_t eolSize = 1;
+        line.End = Eol::Lf;
         if (data[end] == '\r') {
-            eol = end + 1 < data.size() && data[end + 1] == '\n' ? "\r\n" : "\r";
+            const bool crlf = end + 1 < data.size() && data[end + 1] == '\n';
+            line.End = crlf ? Eol::CrLf : Eol::Cr;
+            eolSize = crlf ? 2 : 1;
         }
-        Lines.push_back(ParseLine(data.substr(start, end - start), eol));
-        start = end + eol.size();
+        Lines.push_back(line);
+        start = end + eolSize;
     }
 }
 
-std::string IniFile::NewLineEnd() const {
+IniFile::Eol IniFile::NewLineEnd() const {
     // Follow the file's own convention, so a file from Windows keeps its CR LF.
     for (const Line& l : Lines) {
-        if (!l.Eol.empty()) {
-            return l.Eol;
+        if (l.End != Eol::None && l.Type != Kind::Gone) {
+            return l.End;
         }
     }
-    return "\n";
+    return Eol::Lf;
 }
 
-std::size_t IniFile::FindSection(std::string_view section) const {
+std::size_t IniFile::FindSection(std::string_view section) {
     section = Trim(section);
     if (section.empty()) {
         return npos;
     }
+    // A store operation asks for one section many times: the answer is kept until the lines
+    // move.
+    if (CacheValid && SameName(CachedSection, section)) {
+        return CachedHeader;
+    }
+    std::size_t found = npos;
     for (std::size_t i = 0; i < Lines.size(); ++i) {
-        if (Lines[i].Type == Kind::Section && SameName(Lines[i].Name, section)) {
-            return i;
+        if (Lines[i].Type == Kind::Section && NameIs(Lines[i], section)) {
+            found = i;
+            break;
         }
     }
-    return npos;
+    CachedSection = std::string(section);
+    CachedHeader = found;
+    CacheValid = true;
+    return found;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
@@ -302,13 +544,42 @@ std::size_t IniFile::SectionEnd(std::size_t header) const {
 
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     key = Trim(key);
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (Lines[i].Type == Kind::Key && SameName(Lines[i].Name, key)) {
+    for (std::size_t i = header + 1; i < Lines.size() && Lines[i].Type != Kind::Section; ++i) {
+        if (Lines[i].Type == Kind::Key && NameIs(Lines[i], key)) {
             return i;
         }
     }
     return npos;
+}
+
+std::size_t IniFile::LastLive() const {
+    for (std::size_t i = Lines.size(); i > 0; --i) {
+        if (Lines[i - 1].Type != Kind::Gone) {
+            return i - 1;
+        }
+    }
+    return npos;
+}
+
+void IniFile::Insert(std::size_t at, Line line) {
+    if (line.Type == Kind::Section) {
+        CacheValid = false;
+    } else if (CacheValid && CachedHeader != npos && at <= CachedHeader) {
+        ++CachedHeader;
+    }
+    if (Lines.size() == Lines.capacity()) {
+        Lines.reserve(Lines.size() + Lines.size() / 16 + 64);
+    }
+    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+}
+
+// A removed line stays as a gap until the file is written, so that removing many keys of a big
+// file does not move the rest of it each time.
+void IniFile::Remove(std::size_t index) {
+    if (Lines[index].Type == Kind::Section) {
+        CacheValid = false;
+    }
+    Lines[index].Type = Kind::Gone;
 }
 
 std::string IniFile::DecodeValue(std::string_view v) {
@@ -337,18 +608,25 @@ std::string IniFile::EncodeValue(std::string_view value) {
     return v;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) {
+std::optional<std::string> IniFile::ReadValue(std::string_view section, std::string_view key) {
     Refresh();
     const std::size_t header = FindSection(section);
     if (header == npos) {
-        return std::string(defaultValue);
+        return std::nullopt;
     }
     const std::size_t k = FindKey(header, key);
     if (k == npos) {
-        return std::string(defaultValue);
+        return std::nullopt;
     }
-    return DecodeValue(Lines[k].Value);
+    const Line& line = Lines[k];
+    const std::string_view raw = Cut(RawOf(line)).Value;
+    return DecodeValue(line.Decode ? Utf8ToCp1252(raw) : raw);
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) {
+    std::optional<std::string> value = ReadValue(section, key);
+    return value ? std::move(*value) : std::string(defaultValue);
 }
 
 bool IniFile::SectionExists(std::string_view section) {
@@ -359,47 +637,56 @@ bool IniFile::SectionExists(std::string_view section) {
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     CheckName(section, "section");
     CheckName(key, "key");
-    Refresh();
-    const std::string text = std::string(Trim(key)) + "=" + EncodeValue(value);
-    std::size_t header = FindSection(section);
+    const Change change(*this);
+    std::string text = std::string(Trim(key)) + "=" + EncodeValue(value);
+    const std::size_t header = FindSection(section);
     if (header == npos) {
-        if (!Lines.empty() && Lines.back().Eol.empty()) {
-            Lines.back().Eol = NewLineEnd();
+        const Eol eol = NewLineEnd();
+        if (const std::size_t last = LastLive(); last != npos && Lines[last].End == Eol::None) {
+            Lines[last].End = eol;
         }
-        const std::string eol = NewLineEnd();
         std::string headerLine(1, '[');
         headerLine.append(Trim(section)).push_back(']');
-        Lines.push_back(MakeLine(std::move(headerLine), eol));
-        Lines.push_back(MakeLine(text, eol));
+        Insert(Lines.size(), MakeLine(headerLine, eol));
+        Insert(Lines.size(), MakeLine(text, eol));
         Changed();
         return;
     }
     const std::size_t k = FindKey(header, key);
     if (k != npos) {
         // The key keeps the spelling it has in the file.
-        const std::string replaced = Lines[k].Name + "=" + EncodeValue(value);
-        if (Lines[k].Text == replaced) {
+        text = NameOf(Lines[k]) + "=" + EncodeValue(value);
+        if (TextOf(Lines[k]) == text) {
             return UpdateFile();
         }
-        Lines[k] = MakeLine(replaced, Lines[k].Eol.empty() ? NewLineEnd() : Lines[k].Eol);
+        const Eol end = Lines[k].End == Eol::None ? NewLineEnd() : Lines[k].End;
+        Lines[k] = MakeLine(text, end);
         Changed();
         return;
     }
     // After the last line of the section that is not blank.
-    std::size_t at = SectionEnd(header);
-    while (at > header + 1 && Trim(Lines[at - 1].Text).empty()) {
+    const std::size_t end = SectionEnd(header);
+    std::size_t at = end;
+    while (at > header + 1 &&
+           (Lines[at - 1].Type == Kind::Gone || IsBlankLine(RawOf(Lines[at - 1])))) {
         --at;
     }
-    if (Lines[at - 1].Eol.empty()) {
-        Lines[at - 1].Eol = NewLineEnd();
+    const Eol eol = NewLineEnd();
+    if (Lines[at - 1].End == Eol::None) {
+        Lines[at - 1].End = eol;
     }
-    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(at), MakeLine(text, NewLineEnd()));
+    // A gap left by a removed key takes the new one in its place.
+    if (at < end && Lines[at].Type == Kind::Gone) {
+        Lines[at] = MakeLine(text, eol);
+    } else {
+        Insert(at, MakeLine(text, eol));
+    }
     Changed();
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     try {
-        Refresh();
+        const Change change(*this);
         const std::size_t header = FindSection(section);
         if (header == npos) {
             return;
@@ -408,7 +695,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
         if (k == npos) {
             return;
         }
-        Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(k));
+        Remove(k);
         Changed();
     } catch (const SettingsWriteError&) {
         // Deleting never reports; the file keeps the key and the next read sees it again.
@@ -416,19 +703,20 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void IniFile::EraseSection(std::string_view section) {
-    Refresh();
+    const Change change(*this);
     const std::size_t header = FindSection(section);
     if (header == npos) {
         return;
     }
     const std::size_t end = SectionEnd(header);
-    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(header),
-                Lines.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = header; i < end; ++i) {
+        Remove(i);
+    }
     Changed();
 }
 
 void IniFile::RemoveHiddenCopies(std::string_view section, std::string_view key) {
-    Refresh();
+    const Change change(*this);
     const std::size_t first = FindSection(section);
     if (first == npos) {
         return;
@@ -439,17 +727,14 @@ void IniFile::RemoveHiddenCopies(std::string_view section, std::string_view key)
     const std::size_t visible = FindKey(first, key);
     bool inSection = false;
     bool removed = false;
-    for (std::size_t i = first; i < Lines.size();) {
+    for (std::size_t i = first; i < Lines.size(); ++i) {
         const Line& line = Lines[i];
         if (line.Type == Kind::Section) {
-            inSection = SameName(line.Name, section);
-        } else if (inSection && i != visible && line.Type == Kind::Key &&
-                   SameName(line.Name, key)) {
-            Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i));
+            inSection = NameIs(line, section);
+        } else if (inSection && i != visible && line.Type == Kind::Key && NameIs(line, key)) {
+            Remove(i);
             removed = true;
-            continue;
         }
-        ++i;
     }
     if (removed) {
         Changed();
@@ -484,15 +769,17 @@ void IniFile::UpdateFile() {
 }
 
 void IniFile::Save() {
-    const Stamp existing = StatFile(FilePath);
+    // Through a symbolic link to its target, so the link stays and the file it names changes.
+    const std::string target = Target();
+    const Stamp existing = StatFile(target);
     mode_t mode = 0;
     if (existing.Exists) {
         // A read-only settings file stays unwritten, as the old program behaved.
-        if (::access(FilePath.c_str(), W_OK) != 0) {
+        if (::access(target.c_str(), W_OK) != 0) {
             throw SettingsWriteError(FilePath);
         }
         struct stat st {};
-        if (::stat(FilePath.c_str(), &st) == 0) {
+        if (::stat(target.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
         }
     } else {
@@ -501,32 +788,55 @@ void IniFile::Save() {
         mode = 0666 & ~mask;
     }
 
-    std::string data(ByteOrderMark ? kByteOrderMark : std::string_view());
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        data += Lines[i].Raw;
-        data += (Lines[i].Eol.empty() && i + 1 < Lines.size()) ? NewLineEnd() : Lines[i].Eol;
-    }
-
     std::string temp;
-    const int fd = CreateTempBeside(FilePath, kTempMarker, temp);
+    const int fd = CreateTempBeside(target, kTempMarker, temp);
     if (fd < 0) {
         throw SettingsWriteError(FilePath);
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
+    std::string chunk;
+    chunk.reserve(kWriteChunk + 4096);
+    const auto flush = [&ok, fd, &chunk] {
+        std::size_t done = 0;
+        while (ok && done < chunk.size()) {
+            const ssize_t n = ::write(fd, chunk.data() + done, chunk.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        chunk.clear();
+    };
+    if (ByteOrderMark) {
+        chunk += kByteOrderMark;
+    }
+    const std::size_t last = LastLive();
+    const Eol newLine = NewLineEnd();
+    for (std::size_t i = 0; ok && last != npos && i <= last; ++i) {
+        const Line& line = Lines[i];
+        if (line.Type == Kind::Gone) {
             continue;
         }
-        if (n <= 0) {
-            ok = false;
-            break;
+        const std::string_view raw = RawOf(line);
+        if (raw.size() >= kWriteChunk) {
+            flush();
+            chunk.assign(raw);
+        } else {
+            chunk += raw;
         }
-        done += static_cast<std::size_t>(n);
+        chunk += EolText(
+            static_cast<std::uint8_t>((line.End == Eol::None && i < last) ? newLine : line.End));
+        if (chunk.size() >= kWriteChunk) {
+            flush();
+        }
     }
+    flush();
     ok = ok && SyncFile(fd);
-    ok = ok && ::rename(temp.c_str(), FilePath.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     // The lock, which keeps other programs from taking the copy for a leftover, is held until
     // the copy has its final name.
     ::close(fd);
@@ -534,7 +844,10 @@ void IniFile::Save() {
         ::unlink(temp.c_str());
         throw SettingsWriteError(FilePath);
     }
-    SyncFolderOf(FilePath);
+    SyncFolderOf(target);
+    // The gaps of removed lines are closed now that the file no longer holds them.
+    std::erase_if(Lines, [](const Line& line) { return line.Type == Kind::Gone; });
+    CacheValid = false;
     RemoveLeftoverCopies();
 }
 

@@ -4,9 +4,18 @@
 // and every read first picks up what another handle may have written, so two handles on one
 // path always agree. A file that exists but cannot be read is never written over: the handle
 // then keeps its changes in memory only, for the rest of the run.
+//
+// Two programs may share one file: every change is made under an advisory lock (flock on
+// "<file>.lock" beside it), on the file as it is on disk at that moment, so neither loses what
+// the other wrote. A symbolic link in the file's place is written through, to its target.
+//
+// The file is held once in memory as it was read; each line is a small record that points into
+// it, so a big file costs little more than its own size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +25,26 @@ namespace ivok {
 class IniFile {
 public:
     explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(IniFile&& other) noexcept;
+    IniFile& operator=(IniFile&&) = delete;
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
 
     const std::string& Path() const { return FilePath; }
 
     // Why the file cannot be read ("Permission denied", "Is a directory"), or empty. Once a
     // handle has met such a file, it writes nothing to that path again in this run.
     const std::string& ReadRefusal();
-    // Removes the copies that writes killed before their rename left beside the file. Every
+    // Removes the copies that writes killed before their rename left beside the file: all of
+    // them when no program holds the lock, else only those older than a minute. Every
     // successful write also does it.
-    void RemoveLeftoverCopies() const;
+    void RemoveLeftoverCopies();
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue);
+    // The value, or nothing when the key or its section is missing.
+    std::optional<std::string> ReadValue(std::string_view section, std::string_view key);
     bool SectionExists(std::string_view section);
     // Throws SettingsNameError for a name that cannot be stored and SettingsWriteError when the
     // system refuses the write.
@@ -41,15 +58,16 @@ public:
     // Writes the file if it holds changes that have not reached the disk.
     void UpdateFile();
 
-    // Inside a batch, changes wait in memory for UpdateFile, so an operation of many keys
-    // replaces the file once instead of once per key; and the file is looked at once, at the
-    // batch's first access, since no other handle runs in the middle of one store operation.
-    void BeginBatch() {
-        if (BatchDepth++ == 0) {
-            BatchLooked = false;
-        }
-    }
-    void EndBatch() { --BatchDepth; }
+    // Inside a batch, changes wait in memory for its end, so an operation of many keys replaces
+    // the file once instead of once per key; the file is looked at once, at the batch's first
+    // access, and again when the batch takes the lock, at its first change. The lock is held
+    // from then to the end of the batch.
+    void BeginBatch();
+    // Ends a batch; the outermost end writes the file and lets the lock go.
+    void EndBatch();
+    // Takes the lock now, inside a batch, and looks at the file again: what the batch reads
+    // from here on is what its writes will change.
+    void HoldLock();
 
     // The line a value is written as, quotes added where the reader would otherwise strip
     // blanks or quotes that belong to the value.
@@ -57,14 +75,25 @@ public:
     static std::string DecodeValue(std::string_view rawValue);
 
 private:
-    enum class Kind : std::uint8_t { Other, Section, Key };
+    enum class Kind : std::uint8_t { Other, Section, Key, Gone };
+    enum class Eol : std::uint8_t { None, Lf, CrLf, Cr };
+    // One line: where its bytes are (the file as read, or the text added since), and what kind
+    // of line it is; its name and value are cut from its bytes when asked for. Bytes are as in
+    // the file; a line that is valid UTF-8 with characters beyond ASCII is turned into
+    // Windows-1252 when it is read.
     struct Line {
-        std::string Raw;  // bytes as in the file, line end excluded
-        std::string Text; // Windows-1252
-        std::string Eol;  // "\n", "\r\n", "\r" or "" for a last line without end
+        std::uint32_t Start = 0;
+        std::uint32_t Length = 0;
         Kind Type = Kind::Other;
-        std::string Name;  // section name or key, trimmed
-        std::string Value; // key lines: trimmed, not yet unquoted
+        Eol End = Eol::None;
+        bool Added = false;
+        bool Decode = false;
+    };
+    // The name (section or key, trimmed) and the value (trimmed) within a line's bytes.
+    struct Parts {
+        Kind Type = Kind::Other;
+        std::string_view Name;
+        std::string_view Value;
     };
     struct Stamp {
         bool Exists = false;
@@ -73,23 +102,40 @@ private:
         int Error = 0; // errno of a look that failed for another reason than a missing file
         bool operator==(const Stamp&) const = default;
     };
+    class Change; // one change under the lock
 
     static Stamp StatFile(const std::string& path);
-    static Line ParseLine(std::string raw, std::string eol);
-    static Line MakeLine(std::string text, std::string eol);
+    static Parts Cut(std::string_view raw);
+    static Line ParseLine(std::string_view raw);
+    Line MakeLine(std::string_view text, Eol end);
+    std::string_view RawOf(const Line& line) const;
+    std::string TextOf(const Line& line) const;
+    std::string NameOf(const Line& line) const;
+    bool NameIs(const Line& line, std::string_view name) const;
+    static bool IsBlankLine(std::string_view raw);
+
     void Refresh();
-    // Reads the whole file into `data`; on failure sets Refusal.
-    bool Load(std::string& data);
-    void Split(const std::string& data);
+    bool Load(std::unique_ptr<char[]>& data, std::size_t& size);
+    void Split();
     void Save();
     void Changed(); // write through
-    // Index of the first section header with this name, or npos.
-    std::size_t FindSection(std::string_view section) const;
+    void TakeLock();
+    void ReleaseLock();
+    // The file that is really written: the path with its symbolic links followed.
+    std::string Target() const;
+
+    std::size_t FindSection(std::string_view section);
     std::size_t SectionEnd(std::size_t header) const;
     std::size_t FindKey(std::size_t header, std::string_view key) const;
-    std::string NewLineEnd() const;
+    std::size_t LastLive() const;
+    Eol NewLineEnd() const;
+    void Insert(std::size_t at, Line line);
+    void Remove(std::size_t index);
 
     std::string FilePath;
+    std::unique_ptr<char[]> Data; // the file as read
+    std::size_t DataSize = 0;
+    std::string Added; // lines made since
     std::vector<Line> Lines;
     Stamp Loaded;
     bool Valid = false; // Lines mirror the file as of Loaded
@@ -98,6 +144,12 @@ private:
     std::string Refusal;        // not empty: the file could not be read, nothing is written
     int BatchDepth = 0;
     bool BatchLooked = false; // the file was looked at since the batch began
+    bool LockHeld = false;
+    int LockFd = -1;
+    // The last section looked for and where its header stands (npos: missing).
+    std::string CachedSection;
+    std::size_t CachedHeader = 0;
+    bool CacheValid = false;
 };
 
 // One store operation: the file is looked at once and written once, when the operation ends. An
@@ -107,9 +159,8 @@ public:
     explicit IniBatch(IniFile& file) : File(file) { File.BeginBatch(); }
     ~IniBatch() {
         if (!Flushed) {
-            File.EndBatch();
             try {
-                File.UpdateFile();
+                File.EndBatch();
             } catch (...) {
                 // Already unwinding from the error that stopped the operation.
             }
@@ -122,7 +173,6 @@ public:
     void UpdateFile() {
         Flushed = true;
         File.EndBatch();
-        File.UpdateFile();
     }
 
 private:

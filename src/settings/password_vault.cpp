@@ -202,11 +202,10 @@ std::string PasswordVault::LoadOrCreateKey() const {
 
 std::vector<TFileProblem> PasswordVault::CheckKeyFile() const {
     std::vector<TFileProblem> problems;
-    // What a creation killed before its link left: the old fixed name and the new pattern.
+    // What a creation killed before its link left. No password was ever sealed with such a
+    // copy: the key is used only once it has its name.
     RemoveLeftovers(KeyFile, kTempMarker);
-    if (struct stat st{}; ::lstat((KeyFile + ".new").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        ::unlink((KeyFile + ".new").c_str());
-    }
+    SettleOldNewKey();
 
     const std::string folder = FolderOf(KeyFile);
     if (!MakePrivate(folder, 0700)) {
@@ -232,6 +231,30 @@ std::vector<TFileProblem> PasswordVault::CheckKeyFile() const {
         break;
     }
     return problems;
+}
+
+void PasswordVault::SettleOldNewKey() const {
+    const std::string leftover = KeyFile + ".new";
+    struct stat st {};
+    if (::lstat(leftover.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    std::string key;
+    std::string reason;
+    const KeyState state = LoadKey(key, reason);
+    sodium_memzero(key.data(), key.size());
+    if (state == KeyState::Loaded) {
+        ::unlink(leftover.c_str());
+        return;
+    }
+    // Without a key it may be the only copy of the one every stored password was sealed with.
+    // Linked, not renamed, so that a key another IVOK made meanwhile is never replaced.
+    if (state == KeyState::Missing && st.st_size == crypto_secretbox_KEYBYTES &&
+        ::link(leftover.c_str(), KeyFile.c_str()) == 0) {
+        SyncFolderOf(KeyFile);
+        ::unlink(leftover.c_str());
+    }
+    // Otherwise it stays: beside a damaged key it may be the good copy.
 }
 
 std::string PasswordVault::Protect(std::string_view password) const {

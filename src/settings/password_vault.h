@@ -41,6 +41,9 @@ private:
     KeyState LoadKey(std::string& key, std::string& reason) const;
     std::string LoadOrCreateKey() const;
     std::string DamagedText(const std::string& reason) const;
+    // "secret.key.new", which an older way of making the key left when it was cut short: put
+    // in place when there is no key, removed only beside a key that is whole.
+    void SettleOldNewKey() const;
 
     std::string KeyFile;
 };

@@ -1,12 +1,15 @@
 #include "settings.h"
 
 #include "ini_file.h"
+#include "main_keys.h"
 #include "password_vault.h"
 #include "settings_error.h"
 #include "value_forms.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace ivok {
@@ -33,6 +36,28 @@ std::string TrimRight(std::string text) {
     return text;
 }
 
+// Every handle of this process on one path shares one engine and one record of what it agreed
+// with the file: the file is held in memory once, and the short-lived handle of the close sees
+// what the store's own handle read.
+struct BoundFile {
+    explicit BoundFile(const std::string& path) : File(path) {}
+    IniFile File;
+    TMainKeys MainKeys;
+};
+
+std::shared_ptr<BoundFile> BindPath(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<BoundFile>> bound;
+    const std::lock_guard<std::mutex> hold(guard);
+    std::erase_if(bound, [](const auto& entry) { return entry.second.expired(); });
+    if (std::shared_ptr<BoundFile> known = bound[path].lock()) {
+        return known;
+    }
+    auto fresh = std::make_shared<BoundFile>(path);
+    bound[path] = fresh;
+    return fresh;
+}
+
 } // namespace
 
 TSettings::~TSettings() = default;
@@ -46,7 +71,9 @@ void TSettings::OpenSettings(const std::string& programDirectory) {
 }
 
 void TSettings::OpenPath(const std::string& path) {
-    File = std::make_shared<IniFile>(path);
+    const std::shared_ptr<BoundFile> bound = BindPath(path);
+    File = std::shared_ptr<IniFile>(bound, &bound->File);
+    MainKeys = std::shared_ptr<TMainKeys>(bound, &bound->MainKeys);
     Vault = std::make_shared<PasswordVault>();
 }
 
@@ -107,29 +134,43 @@ void TSettings::ReadMainParam(TMainParam& p) const {
         p.Styles = std::make_shared<NameList>();
     }
     *p.Styles = forms::ParseList(f.ReadString(kMain, "AllStyles", ""));
+    RememberMainParam(p);
+}
+
+void TSettings::RememberMainParam(const TMainParam& p) const {
+    IniFile& f = File_();
+    for (auto& [key, text] : MainKeyTexts(p)) {
+        MainKeys->Read(key, f.ReadValue(kMain, key), std::move(text));
+    }
 }
 
 void TSettings::WriteMainParam(TMainParam p) const {
     IniFile& f = File_();
     IniBatch batch(f);
-    f.WriteString(kMain, "DefaultConfiguration", p.DefaultConfiguration);
-    f.WriteString(kMain, "Autorun", forms::FormatFlag(p.Autorun));
-    f.WriteString(kMain, "AskforLog", forms::FormatFlag(p.AskforLog));
-    f.WriteString(kMain, "AutoLog", forms::FormatFlag(p.AutoLog));
-    f.WriteString(kMain, "UseESC", forms::FormatFlag(p.UseESC));
-    f.WriteString(kMain, "LoginWin", forms::FormatFlag(p.LoginWin));
-    f.WriteString(kMain, "MoveAllWin", forms::FormatFlag(p.MoveAllWin));
-    f.WriteString(kMain, "AwayWin", forms::FormatFlag(p.AwayWin));
-    f.WriteString(kMain, "ShowStatus", forms::FormatFlag(p.ShowStatus));
-    f.WriteString(kMain, "KeepAlive", forms::FormatKeepAlive(p.KeepAliveMinutes, p.KeepAliveCmd));
-    f.WriteString(kMain, "WavFile", p.WavFile);
-    f.WriteString(kMain, "CompletionMode", p.TellKey == VK_TAB ? "1" : "2");
-    f.WriteString(kMain, "BeepMode", p.BeepMode == 1 ? "1" : "2");
-    f.WriteString(kMain, "UDMode", p.UDMode == 1 ? "1" : "2");
-    f.WriteString(kMain, "AllConfigurations",
-                  p.Configurations ? forms::FormatList(*p.Configurations) : "");
-    f.WriteString(kMain, "AllStyles", p.Styles ? forms::FormatList(*p.Styles) : "");
+    // What the file holds now, under the lock, is what the plan of each key looks at: a key
+    // this process did not change keeps what another program wrote there.
+    f.HoldLock();
+    std::vector<std::pair<std::string, std::string>> settled; // key, file text
+    const auto texts = MainKeyTexts(p);
+    for (const auto& [key, text] : texts) {
+        const std::optional<std::string> current = f.ReadValue(kMain, key);
+        std::optional<std::string> planned = MainKeys->Plan(key, text, current);
+        if (!planned) {
+            settled.emplace_back();
+            continue;
+        }
+        if (planned != current) {
+            f.WriteString(kMain, key, *planned);
+        }
+        settled.emplace_back(key, std::move(*planned));
+    }
     batch.UpdateFile();
+    // Only what reached the disk counts as agreed; a failed write is tried again next time.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!settled[i].first.empty()) {
+            MainKeys->Settled(settled[i].first, settled[i].second, texts[i].second);
+        }
+    }
 }
 
 void TSettings::WritePositions(const TRect32& main, const TRect32& away) const {

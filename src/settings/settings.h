@@ -14,6 +14,7 @@ namespace ivok {
 
 class IniFile;
 class PasswordVault;
+class TMainKeys;
 
 using TColor = std::uint32_t; // lowest byte red, then green, then blue
 
@@ -124,7 +125,8 @@ public:
     TSettings& operator=(const TSettings&) = default;
 
     // Binds the store to <programDirectory>/SETTINGS.OCF. Every copy of this object made
-    // afterwards shares the same handle.
+    // afterwards shares the same handle, and so does every store of this process bound to the
+    // same path.
     void OpenSettings(const std::string& programDirectory);
     // Binds to an explicit file path (tests, the short-lived handle at close).
     void OpenPath(const std::string& path);
@@ -138,6 +140,8 @@ public:
     std::vector<TFileProblem> CheckFiles() const;
 
     void ReadMainParam(TMainParam& param) const;
+    // Writes the keys of the record that this process changed since it last read or wrote them,
+    // and those the file lacks; another program's change to a key this process left alone stays.
     void WriteMainParam(TMainParam param) const;
 
     void ReadConfigParam(TConfigParam& param, const std::string& section) const;
@@ -157,7 +161,10 @@ public:
     static void ParseButtonStyle(const std::string& text, TButtonStyle& button);
 
 private:
+    void RememberMainParam(const TMainParam& param) const;
+
     std::shared_ptr<IniFile> File;
+    std::shared_ptr<TMainKeys> MainKeys;
     std::shared_ptr<PasswordVault> Vault;
 };
 

@@ -1,5 +1,6 @@
 #include "temp_files.h"
 
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,7 +56,8 @@ int CreateTempBeside(const std::string& target, std::string_view marker, std::st
     return fd;
 }
 
-void RemoveLeftovers(const std::string& target, std::string_view marker) {
+void RemoveLeftovers(const std::string& target, std::string_view marker, int minAgeSeconds) {
+    const std::time_t now = std::time(nullptr);
     const std::string folder = FolderOf(target);
     const std::string prefix = NameOf(target) + std::string(marker);
     DIR* dir = ::opendir(folder.c_str());
@@ -73,12 +75,32 @@ void RemoveLeftovers(const std::string& target, std::string_view marker) {
         }
         struct stat st {};
         // A file still locked is being written by a running program.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= minAgeSeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             ::unlink(path.c_str());
         }
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+std::string FollowLinks(const std::string& path) {
+    constexpr int kMostLinks = 40; // as the system's own limit
+    std::string current = path;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return current;
+        }
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) {
+            return current;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    return path;
 }
 
 bool SyncFile(int fd) {

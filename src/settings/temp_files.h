@@ -12,9 +12,14 @@ namespace ivok {
 // sets `tempPath`, or returns -1.
 int CreateTempBeside(const std::string& target, std::string_view marker, std::string& tempPath);
 
-// Removes the files named "<target><marker>XXXXXX" that nobody holds locked: what a write killed
-// before its rename left behind. Names of any other form are never touched.
-void RemoveLeftovers(const std::string& target, std::string_view marker);
+// Removes the files named "<target><marker>XXXXXX" that nobody holds locked and that are at least
+// `minAgeSeconds` old: what a write killed before its rename left behind. Names of any other
+// form are never touched.
+void RemoveLeftovers(const std::string& target, std::string_view marker, int minAgeSeconds = 0);
+
+// The path with the symbolic links of its last part followed, to the file they name (which need
+// not exist). A loop of links gives the path itself.
+std::string FollowLinks(const std::string& path);
 
 // fsync of a file; and of the folder that holds `path`, so that a rename into it is on disk
 // (best effort: some file systems cannot sync a folder, and the rename has happened anyway).

@@ -70,9 +70,17 @@ protected:
                    QByteArray::number(Servers[folder]->serverPort()) + "\r\n");
     }
 
-    void Start(QProcess& process, const QStringList& arguments, bool setXdg = true) {
+    // Without a display, nothing tells Qt where to draw: the program must not need one.
+    void Start(QProcess& process, const QStringList& arguments, bool setXdg = true,
+               bool display = true) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (display) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                env.remove(name);
+            }
+        }
         env.insert("HOME", Path("home"));
         env.insert("XDG_RUNTIME_DIR", Path("runtime"));
         if (setXdg) {
@@ -156,6 +164,47 @@ TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
         EXPECT_EQ(process.readAllStandardError().toStdString(), withRoot(c.Err));
         QTest::qWait(50);
         EXPECT_TRUE(Connected().empty());
+        EXPECT_FALSE(QFileInfo::exists(Path("xdg/ivok")));
+    }
+}
+
+TEST_F(CommandLineTest, AnswersAWrongCommandLineWithoutADisplay) {
+    const std::vector<TPrintCase> cases = {
+        {"unknown option",
+         {"--bogus"},
+         2,
+         "",
+         std::string("ivok: Unknown option 'bogus'.\n") + kTryHelp},
+        {"--settings-dir without its folder",
+         {"--settings-dir"},
+         2,
+         "",
+         std::string("ivok: Missing value after '--settings-dir'.\n") + kTryHelp},
+        {"an argument that is no option",
+         {"chat.example.org"},
+         2,
+         "",
+         std::string("ivok: Unexpected argument 'chat.example.org'.\n") + kTryHelp},
+        {"Qt's own options are left to Qt",
+         {"-platform", "offscreen", "-style=Fusion", "--reverse", "--settings-dir"},
+         2,
+         "",
+         std::string("ivok: Missing value after '--settings-dir'.\n") + kTryHelp},
+        {"the version beside Qt's options",
+         {"-platform", "xcb", "-v"},
+         0,
+         "IVOK " IVOK_VERSION "\n",
+         ""},
+    };
+    for (const TPrintCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QProcess process;
+        Start(process, c.Arguments, true, false);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.ExitStatus);
+        EXPECT_EQ(process.readAllStandardOutput().toStdString(), c.Out);
+        EXPECT_EQ(process.readAllStandardError().toStdString(), c.Err);
         EXPECT_FALSE(QFileInfo::exists(Path("xdg/ivok")));
     }
 }

@@ -75,6 +75,8 @@ TEST(QelSimOptions, DefaultsListenOnLoopbackPort4000) {
     EXPECT_EQ(config.bots, 0);
     EXPECT_FALSE(config.deterministic);
     EXPECT_TRUE(config.verbose);
+    EXPECT_EQ(config.nameTimeoutMs, 10000);
+    EXPECT_EQ(config.maxPendingPerAddress, 8);
 }
 
 TEST(QelSimOptions, EveryOptionIsRead) {
@@ -82,9 +84,27 @@ TEST(QelSimOptions, EveryOptionIsRead) {
     const std::string path = writeFile(dir, "ann pw\n");
     ServerConfig config;
     QString text;
-    ASSERT_EQ(parse({"--host", "127.0.0.2", "--port", "0", "--guest", "--accounts",
-                     QString::fromStdString(path), "--account", "demo:demo", "--bots", "5",
-                     "--seed", "42", "--deterministic", "--topic", "Hi all", "--quiet"},
+    ASSERT_EQ(parse({"--host",
+                     "127.0.0.2",
+                     "--port",
+                     "0",
+                     "--guest",
+                     "--accounts",
+                     QString::fromStdString(path),
+                     "--account",
+                     "demo:demo",
+                     "--bots",
+                     "5",
+                     "--seed",
+                     "42",
+                     "--deterministic",
+                     "--topic",
+                     "Hi all",
+                     "--quiet",
+                     "--name-timeout",
+                     "3",
+                     "--pending-per-address",
+                     "2"},
                     config, text),
               OptionsResult::Run)
         << text.toStdString();
@@ -98,14 +118,24 @@ TEST(QelSimOptions, EveryOptionIsRead) {
     EXPECT_TRUE(config.deterministic);
     EXPECT_EQ(config.hallTopic, "Hi all");
     EXPECT_FALSE(config.verbose);
+    EXPECT_EQ(config.nameTimeoutMs, 3000);
+    EXPECT_EQ(config.maxPendingPerAddress, 2);
 }
 
 TEST(QelSimOptions, BadValuesAreErrors) {
-    const QList<QStringList> bad = {{"--port", "65536"}, {"--port", "x"},
-                                    {"--bots", "13"},    {"--bots", "-1"},
-                                    {"--seed", "-1"},    {"--host", "localhost.example"},
-                                    {"--account", "x"},  {"--accounts", "/nonexistent/file"},
-                                    {"--nosuch"},        {"stray"}};
+    const QList<QStringList> bad = {{"--port", "65536"},
+                                    {"--port", "x"},
+                                    {"--bots", "13"},
+                                    {"--bots", "-1"},
+                                    {"--seed", "-1"},
+                                    {"--host", "localhost.example"},
+                                    {"--account", "x"},
+                                    {"--accounts", "/nonexistent/file"},
+                                    {"--nosuch"},
+                                    {"stray"},
+                                    {"--name-timeout", "-1"},
+                                    {"--name-timeout", "3601"},
+                                    {"--pending-per-address", "x"}};
     for (const QStringList& args : bad) {
         ServerConfig config;
         QString text;
@@ -118,8 +148,9 @@ TEST(QelSimOptions, HelpNamesTheOptions) {
     ServerConfig config;
     QString text;
     ASSERT_EQ(parse({"--help"}, config, text), OptionsResult::Help);
-    for (const char* name : {"--host", "--port", "--guest", "--accounts", "--account", "--bots",
-                             "--seed", "--deterministic", "--topic", "--quiet"}) {
+    for (const char* name :
+         {"--host", "--port", "--guest", "--accounts", "--account", "--bots", "--seed",
+          "--deterministic", "--topic", "--quiet", "--name-timeout", "--pending-per-address"}) {
         EXPECT_TRUE(text.contains(name)) << name;
     }
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <vector>
 
 namespace qelsim::test {
 namespace {
@@ -171,6 +172,49 @@ TEST_F(QelSimRobustness, ClientThatNeverReadsIsDroppedWhenItsBacklogIsFull) {
     ann->sendLine("marker"); // ann's lines are handled in order: its echo comes after the rest
     ASSERT_TRUE(ann->skipPast("<ann> marker\r\n"));
     expectServerHealthy();
+}
+
+TEST_F(QelSimRobustness, SilentConnectionIsDroppedBeforeTheLoginTimeout) {
+    ServerConfig config = testConfig();
+    config.nameTimeoutMs = 1000;
+    start(std::move(config));
+    QSignalSpy dropped(server.get(), &QelServer::connectionDropped);
+    // One that gave its name has the whole login time for its password.
+    TestClient typing(server->port());
+    ASSERT_TRUE(typing.expect("<Qel> Login: "));
+    typing.sendLine("bob");
+    ASSERT_TRUE(typing.skipPast("Password:"));
+    TestClient silent(server->port());
+    ASSERT_TRUE(silent.expect("<Qel> Login: "));
+    EXPECT_TRUE(silent.waitClosed());
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toString(), "no login name in time");
+    EXPECT_TRUE(typing.isOpen());
+    typing.sendLine("x");
+    EXPECT_TRUE(typing.skipPast("<Qel> Welcome, bob!\r\n"));
+    EXPECT_TRUE(ann->isOpen());
+}
+
+TEST_F(QelSimRobustness, OneAddressHoldsFewConnectionsThatHaveNotLoggedIn) {
+    ServerConfig config = testConfig();
+    config.maxPendingPerAddress = 2;
+    start(std::move(config));
+    std::vector<std::unique_ptr<TestClient>> waiting;
+    for (int i = 0; i < 2; ++i) {
+        waiting.push_back(std::make_unique<TestClient>(server->port()));
+        ASSERT_TRUE(waiting.back()->expect("<Qel> Login: "));
+    }
+    TestClient third(server->port());
+    EXPECT_TRUE(third.expect("<Qel> Too many connections from your address, try again later.\r\n"));
+    EXPECT_TRUE(third.waitClosed());
+    // Logged-in users do not count: once one of them logs in, a place is free again.
+    waiting[0]->sendLine("bob");
+    ASSERT_TRUE(waiting[0]->skipPast("Password:"));
+    waiting[0]->sendLine("x");
+    ASSERT_TRUE(waiting[0]->skipPast("<Qel> Welcome, bob!\r\n"));
+    TestClient fourth(server->port());
+    EXPECT_TRUE(fourth.expect("<Qel> Login: "));
+    EXPECT_TRUE(ann->isOpen());
 }
 
 TEST_F(QelSimRobustness, ConnectionThatNeverLogsInIsDropped) {

@@ -1,14 +1,18 @@
+#include "child_process.h"
 #include "ini_file.h"
 #include "settings_error.h"
 #include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ivok {
 namespace {
@@ -22,6 +26,15 @@ protected:
         return IniFile(PathOf());
     }
     std::string Content() const { return Tmp.Read("SETTINGS.OCF"); }
+    std::set<std::string> FileNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path())) {
+            if (entry.is_regular_file()) {
+                names.insert(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
 };
 
 TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
@@ -173,14 +186,70 @@ TEST_F(IniFileTest, RefusedWriteRaisesUnableToWrite) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
     }
     EXPECT_EQ(f.ReadString("Main", "a", "DEF"), "DEF");
-    // No temporary file is left behind by a refused write.
+    // No temporary file is left behind by a write.
     IniFile ok = Open("[Main]\n");
     ok.WriteString("Main", "a", "1");
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Tmp.Path())) {
-        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.lock"}));
+}
+
+// The write fails once its copy exists: the file-size limit stops it (for root too).
+TEST_F(IniFileTest, AWriteThatFailsHalfwayLeavesNoCopyAndTheFileWhole) {
+    const std::string before = "[Main]\na=1\n[C_a]\nServer=far\n";
+    Tmp.Write("SETTINGS.OCF", before);
+    EXPECT_TRUE(test::InChild([this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        IniFile f(PathOf());
+        EXPECT_THROW(f.WriteString("Main", "big", std::string(64 * 1024, 'x')), SettingsWriteError);
+        // What the handle holds is the file, not the change that failed.
+        EXPECT_EQ(f.ReadString("Main", "big", "DEF"), "DEF");
+        EXPECT_EQ(f.ReadString("C_a", "Server", "DEF"), "far");
+    }));
+    EXPECT_EQ(Content(), before);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.lock"}));
+}
+
+TEST_F(IniFileTest, ALinkIsWrittenThroughToItsTarget) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it points to
+        std::string target;                                     // relative to the folder
+        bool targetExists = true;
+    };
+    const Case cases[] = {
+        {"relative link", {{"SETTINGS.OCF", "real/kept.ocf"}}, "real/kept.ocf"},
+        {"absolute link", {{"SETTINGS.OCF", "{dir}/real/kept.ocf"}}, "real/kept.ocf"},
+        {"link to a link",
+         {{"SETTINGS.OCF", "middle"}, {"middle", "real/kept.ocf"}},
+         "real/kept.ocf"},
+        {"link to a file not made yet", {{"SETTINGS.OCF", "real/new.ocf"}}, "real/new.ocf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        std::filesystem::create_directory(tmp.File("real"));
+        if (c.targetExists) {
+            tmp.Write(c.target, "[Main]\na=1\n");
+        }
+        for (auto [name, to] : c.links) {
+            if (to.rfind("{dir}", 0) == 0) {
+                to.replace(0, 5, tmp.Path());
+            }
+            std::filesystem::create_symlink(to, tmp.File(name));
+        }
+        IniFile f(tmp.File("SETTINGS.OCF"));
+        f.WriteString("Main", "b", "2");
+        EXPECT_TRUE(std::filesystem::is_symlink(tmp.File("SETTINGS.OCF")));
+        EXPECT_EQ(tmp.Read(c.target), c.targetExists ? "[Main]\na=1\nb=2\n" : "[Main]\nb=2\n");
+        EXPECT_EQ(IniFile(tmp.File("SETTINGS.OCF")).ReadString("Main", "b", "DEF"), "2");
+        std::set<std::string> besideTarget;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.File("real"))) {
+            besideTarget.insert(entry.path().filename().string());
+        }
+        const std::string name = std::filesystem::path(c.target).filename().string();
+        EXPECT_EQ(besideTarget, (std::set<std::string>{name, name + ".lock"}));
     }
-    EXPECT_EQ(files, 1);
 }
 
 TEST_F(IniFileTest, LeftoverCopiesAreRemovedByTheNextWrite) {
@@ -203,7 +272,7 @@ TEST_F(IniFileTest, LeftoverCopiesAreRemovedByTheNextWrite) {
         }
     }
     EXPECT_EQ(names,
-              (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.backup",
+              (std::set<std::string>{"SETTINGS.OCF", "SETTINGS.OCF.backup", "SETTINGS.OCF.lock",
                                      "SETTINGS.OCF.saving-Ab12Cde", "SETTINGS.OCF.saving-Busy00"}));
     EXPECT_EQ(Content(), "[Main]\na=2\n");
 }

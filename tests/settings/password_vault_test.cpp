@@ -148,5 +148,47 @@ TEST(PasswordVault, KeyFileAndFolderOpenToOthersAreTightened) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// "secret.key.new", left by an older way of making the key, may be the only copy of it.
+TEST(PasswordVault, AnOldNewKeyIsPutInPlaceWhenThereIsNoKey) {
+    struct Case {
+        const char* what;
+        const char* key; // nullptr: no key file
+        std::string leftover;
+        std::set<std::string> files; // afterwards
+        bool sealedReadable;         // the password sealed with the leftover's key
+    };
+    const std::string whole(32, 'k');
+    const Case cases[] = {
+        {"no key: the leftover becomes the key", nullptr, whole, {"secret.key"}, true},
+        {"a whole key: the leftover goes", "KEY", whole, {"secret.key"}, false},
+        {"a damaged key: both stay", "short", whole, {"secret.key", "secret.key.new"}, false},
+        {"no key and a short leftover: it stays", nullptr, "half", {"secret.key.new"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const std::string folder = tmp.Path() + "/config/ivok";
+        // A password sealed with the key that the leftover holds.
+        std::string sealed;
+        {
+            const PasswordVault maker(tmp.Path() + "/maker.key");
+            tmp.Write("maker.key", whole);
+            sealed = maker.Protect("pw");
+        }
+        std::filesystem::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        tmp.Write("config/ivok/secret.key.new", c.leftover);
+        if (c.key != nullptr) {
+            const std::string key = std::string(c.key) == "KEY" ? std::string(32, 'o') : c.key;
+            tmp.Write("config/ivok/secret.key", key);
+            ::chmod((folder + "/secret.key").c_str(), 0600);
+        }
+        const PasswordVault vault;
+        vault.CheckKeyFile();
+        EXPECT_EQ(FilesIn(folder), c.files);
+        EXPECT_EQ(vault.Reveal(sealed), c.sealedReadable ? "pw" : "");
+    }
+}
+
 } // namespace
 } // namespace ivok

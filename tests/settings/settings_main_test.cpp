@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "settings.h"
 #include "settings_error.h"
 #include "settings_fixture.h"
@@ -5,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace ivok {
@@ -165,10 +169,7 @@ TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     };
     const std::string sessions = "[Main]\nAllConfigurations=C_a\n[C_a]\nServer=far\n";
     for (const Case& c : cases) {
-        if (c.mode != 0644 && ::geteuid() == 0) {
-            std::printf("[ SKIPPED  ] %s: every file can be read by root\n", c.what);
-            continue;
-        }
+        SCOPED_TRACE(c.what);
         test::TempDir tmp;
         const std::string path = tmp.File("SETTINGS.OCF");
         if (c.folder) {
@@ -179,48 +180,54 @@ TEST_F(MainParamTest, AFileThatCannotBeReadIsNeverWrittenOver) {
             tmp.Write("SETTINGS.OCF", sessions);
             ::chmod(path.c_str(), c.mode);
         }
-        TSettings store;
-        store.OpenSettings(tmp.Path());
-        EXPECT_EQ(store.CheckFiles(),
-                  (std::vector<TFileProblem>{
-                      {false, "Unable to read the settings file " + path + " (" + c.reason +
-                                  ").\nIVOK starts with the default settings and writes nothing "
-                                  "to this file until it ends."}}))
-            << c.what;
+        // As a user: root could read the file.
+        EXPECT_TRUE(test::InChild([&] {
+            test::BecomeUnprivileged(tmp.Path());
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            TSettings store;
+            store.OpenSettings(tmp.Path());
+            EXPECT_EQ(store.CheckFiles(),
+                      (std::vector<TFileProblem>{
+                          {false, "Unable to read the settings file " + path + " (" + c.reason +
+                                      ").\nIVOK starts with the default settings and writes "
+                                      "nothing to this file until it ends."}}));
 
-        TMainParam p;
-        store.ReadMainParam(p);
-        EXPECT_TRUE(p.Autorun) << c.what;
-        EXPECT_EQ(*p.Configurations, NameList{""}) << c.what;
-        // Every write of the run, also through a handle opened later, stays in memory.
-        p.Autorun = false;
-        EXPECT_NO_THROW(store.WriteMainParam(p)) << c.what;
-        EXPECT_NO_THROW(
-            store.WriteConfigParam("C_a", TConfigParam{"", "near", "1", "", "", "", ""}))
-            << c.what;
-        TSettings atClose;
-        atClose.OpenSettings(tmp.Path());
-        EXPECT_NO_THROW(atClose.WritePositions({1, 2, 3, 4}, {5, 6, 7, 8})) << c.what;
-        TMainParam back;
-        store.ReadMainParam(back);
-        EXPECT_FALSE(back.Autorun) << c.what;
+            TMainParam p;
+            store.ReadMainParam(p);
+            EXPECT_TRUE(p.Autorun);
+            EXPECT_EQ(*p.Configurations, NameList{""});
+            // Every write of the run, also through a handle opened later, stays in memory.
+            p.Autorun = false;
+            EXPECT_NO_THROW(store.WriteMainParam(p));
+            EXPECT_NO_THROW(
+                store.WriteConfigParam("C_a", TConfigParam{"", "near", "1", "", "", "", ""}));
+            TSettings atClose;
+            atClose.OpenSettings(tmp.Path());
+            EXPECT_NO_THROW(atClose.WritePositions({1, 2, 3, 4}, {5, 6, 7, 8}));
+            TMainParam back;
+            store.ReadMainParam(back);
+            EXPECT_FALSE(back.Autorun);
+        }));
 
         struct stat st {};
-        ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.what;
-        EXPECT_EQ(S_ISDIR(st.st_mode), c.folder) << c.what;
-        EXPECT_EQ(S_ISFIFO(st.st_mode), c.pipe) << c.what;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode), c.folder);
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.pipe);
         if (c.folder) {
-            EXPECT_TRUE(std::filesystem::is_empty(path)) << c.what;
+            EXPECT_TRUE(std::filesystem::is_empty(path));
         }
         if (!c.folder && !c.pipe) {
+            EXPECT_EQ(st.st_mode & 0777, c.mode);
             ::chmod(path.c_str(), 0600);
-            EXPECT_EQ(tmp.Read("SETTINGS.OCF"), sessions) << c.what;
+            EXPECT_EQ(tmp.Read("SETTINGS.OCF"), sessions);
         }
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(tmp.Path())) {
             files += entry.path().filename() == "config" ? 0 : 1;
         }
-        EXPECT_EQ(files, 1) << c.what;
+        EXPECT_EQ(files, 1);
     }
 }
 
@@ -229,6 +236,24 @@ TEST_F(MainParamTest, LeftoverCopiesAreRemovedAtStart) {
     Tmp.Write("SETTINGS.OCF.saving-Ab12Cd", "[Main]\nAutorun=yes\n");
     EXPECT_EQ(Store.CheckFiles(), std::vector<TFileProblem>{});
     EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Ab12Cd")));
+    EXPECT_EQ(Content(), "[Main]\nAutorun=no\n");
+}
+
+TEST_F(MainParamTest, LeftoverCopiesAreLeftToAWriteUnderWayUnlessOld) {
+    WriteFile("[Main]\nAutorun=no\n");
+    Tmp.Write("SETTINGS.OCF.saving-Fresh0", "[Main]\n");
+    Tmp.Write("SETTINGS.OCF.saving-Old000", "[Main]\n");
+    const timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(Tmp.File("SETTINGS.OCF.saving-Old000").c_str(), twoMinutesAgo), 0);
+    // Another program is writing: it holds the lock.
+    const int lock = ::open(Tmp.File("SETTINGS.OCF.lock").c_str(), O_RDONLY | O_CREAT, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    EXPECT_EQ(Store.CheckFiles(), std::vector<TFileProblem>{});
+    EXPECT_TRUE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Fresh0")));
+    EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Old000")));
+    ::close(lock);
+    EXPECT_EQ(Store.CheckFiles(), std::vector<TFileProblem>{});
+    EXPECT_FALSE(std::filesystem::exists(Tmp.File("SETTINGS.OCF.saving-Fresh0")));
     EXPECT_EQ(Content(), "[Main]\nAutorun=no\n");
 }
 

@@ -12,16 +12,19 @@ constexpr qint64 kReadChunk = 16384;
 constexpr qint64 kSocketReadBuffer = 65536;
 } // namespace
 
+std::string ClientConnection::hostText(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return (isV4 ? QHostAddress(v4) : address).toString().toStdString();
+}
+
 ClientConnection::ClientConnection(QTcpSocket* socket, std::size_t maxLineBytes,
                                    qint64 maxOutputBytes, int closeGraceMs, QObject* parent)
     : QObject(parent), socket_(socket), lines_(maxLineBytes), maxOutput_(maxOutputBytes),
       closeGraceMs_(closeGraceMs) {
     socket_->setParent(this);
     // Kept now: once the socket is closed its peer address is gone.
-    const QHostAddress address = socket_->peerAddress();
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    peerHost_ = (isV4 ? QHostAddress(v4) : address).toString().toStdString();
+    peerHost_ = hostText(socket_->peerAddress());
     // Qt would otherwise buffer whatever the peer sends, without limit.
     socket_->setReadBufferSize(kSocketReadBuffer);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QHostAddress;
 class QTcpSocket;
 
 namespace qelsim {
@@ -36,6 +37,8 @@ public:
     int failures() const { return failures_; }
     int addFailure() { return ++failures_; }
     const std::string& peerHost() const { return peerHost_; }
+    // An address as peerHost() gives it: an IPv4 address mapped into IPv6 as plain IPv4.
+    static std::string hostText(const QHostAddress& address);
 
 signals:
     void lineReceived(qelsim::ClientConnection* connection, const std::string& line);

@@ -59,14 +59,33 @@ void QelServer::log(const QString& text) const {
     }
 }
 
+int QelServer::pendingFrom(const std::string& host) const {
+    return static_cast<int>(
+        std::count_if(connections_.begin(), connections_.end(), [&host](const ClientConnection* c) {
+            return (c->stage() == ClientConnection::Stage::Login ||
+                    c->stage() == ClientConnection::Stage::Password) &&
+                   c->peerHost() == host;
+        }));
+}
+
+void QelServer::turnAway(QTcpSocket* socket, const char* message, const QString& why) {
+    socket->write(message);
+    socket->disconnectFromHost();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(config_.closeGraceMs, socket, [socket] { socket->abort(); });
+    log("refused a connection: " + why);
+}
+
 void QelServer::onNewConnection() {
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
         if (static_cast<int>(connections_.size()) >= config_.maxClients) {
-            socket->write("<Qel> The server is full, try again later.\r\n");
-            socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(config_.closeGraceMs, socket, [socket] { socket->abort(); });
-            log("refused a connection: server full");
+            turnAway(socket, "<Qel> The server is full, try again later.\r\n", "server full");
+            continue;
+        }
+        const std::string host = ClientConnection::hostText(socket->peerAddress());
+        if (config_.maxPendingPerAddress > 0 && pendingFrom(host) >= config_.maxPendingPerAddress) {
+            turnAway(socket, "<Qel> Too many connections from your address, try again later.\r\n",
+                     "too many logins under way from " + QString::fromStdString(host));
             continue;
         }
         auto* c = new ClientConnection(socket, config_.maxLineBytes, config_.maxOutputBytes,
@@ -81,6 +100,13 @@ void QelServer::onNewConnection() {
                                  QString::fromStdString(d->login()), why));
                     emit connectionDropped(why);
                 });
+        if (config_.nameTimeoutMs > 0) {
+            QTimer::singleShot(config_.nameTimeoutMs, c, [c] {
+                if (c->stage() == ClientConnection::Stage::Login) {
+                    c->drop("no login name in time");
+                }
+            });
+        }
         if (config_.loginTimeoutMs > 0) {
             QTimer::singleShot(config_.loginTimeoutMs, c, [c] {
                 if (c->stage() == ClientConnection::Stage::Login ||

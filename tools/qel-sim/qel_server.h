@@ -15,6 +15,7 @@
 #include <vector>
 
 class QTcpServer;
+class QTcpSocket;
 
 namespace qelsim {
 
@@ -35,7 +36,12 @@ struct ServerConfig {
     std::size_t maxLineBytes = 1024;
     qint64 maxOutputBytes = 1 << 20;
     int maxClients = 64;
+    // A connection that has not logged in: it must give its login name within nameTimeoutMs
+    // (so silent connections cannot hold the server's places) and finish the login within
+    // loginTimeoutMs; one address may hold at most maxPendingPerAddress such connections.
+    int nameTimeoutMs = 10000;
     int loginTimeoutMs = 120000;
+    int maxPendingPerAddress = 8;
     int closeGraceMs = 10000;
     bool verbose = false; // log connections and logins (never passwords) to stderr
 };
@@ -73,6 +79,9 @@ private:
     void failLogin(ClientConnection* c, const std::string& lines, bool askPasswordAgain);
     void replaceOlderSession(const std::string& login);
     void log(const QString& text) const;
+    // Connections from this address that have not logged in.
+    int pendingFrom(const std::string& host) const;
+    void turnAway(QTcpSocket* socket, const char* message, const QString& why);
 
     ServerConfig config_;
     SimClock clock_;

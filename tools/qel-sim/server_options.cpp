@@ -43,8 +43,15 @@ OptionsResult parseServerOptions(const QStringList& arguments, ServerConfig& con
                          "for byte.");
     const QCommandLineOption topic("topic", "Topic of the Hall.", "TEXT");
     const QCommandLineOption quiet("quiet", "Do not log connections and logins.");
-    parser.addOptions(
-        {help, host, port, guest, accounts, account, bots, seed, deterministic, topic, quiet});
+    const QCommandLineOption nameTimeout(
+        "name-timeout",
+        "Seconds a new connection has to give its login name (default 10; 0: no limit).", "S",
+        "10");
+    const QCommandLineOption pendingPerAddress(
+        "pending-per-address",
+        "Connections one address may hold before they log in (default 8; 0: no limit).", "N", "8");
+    parser.addOptions({help, host, port, guest, accounts, account, bots, seed, deterministic, topic,
+                       quiet, nameTimeout, pendingPerAddress});
 
     if (!parser.parse(arguments)) {
         text = parser.errorText();
@@ -78,6 +85,16 @@ OptionsResult parseServerOptions(const QStringList& arguments, ServerConfig& con
         return OptionsResult::Error;
     }
     config.seed = static_cast<std::uint32_t>(n);
+    if (!toNumber(parser.value(nameTimeout), 0, 3600, n)) {
+        text = "--name-timeout: expected 0 to 3600 seconds";
+        return OptionsResult::Error;
+    }
+    config.nameTimeoutMs = static_cast<int>(n * 1000);
+    if (!toNumber(parser.value(pendingPerAddress), 0, 100000, n)) {
+        text = "--pending-per-address: expected 0 to 100000";
+        return OptionsResult::Error;
+    }
+    config.maxPendingPerAddress = static_cast<int>(n);
     config.guest = parser.isSet(guest);
     config.deterministic = parser.isSet(deterministic);
     config.verbose = !parser.isSet(quiet);

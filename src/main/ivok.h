@@ -153,10 +153,6 @@ public:
     void KeepAliveStart(int periodMs) override;
     void KeepAliveResume() override;
 
-signals:
-    // The program is to end once the current handler returns.
-    void EndProgramRequested();
-
     // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the focus goes round the input line, the
     // conversation, the users list and the away window (the last two when shown).
     void CyclePanes(bool forward);
@@ -176,6 +172,10 @@ signals:
     // True while the window is away from the user's sight after Escape: the title and the
     // status bar say "Away" until it comes back.
     bool EscapedAway() const { return EscapedAwayMark; }
+
+signals:
+    // The program is to end once the current handler returns.
+    void EndProgramRequested();
 
 protected:
     // Tab never moves the focus: it is a key of the input line.

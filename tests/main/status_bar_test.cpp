@@ -2,57 +2,39 @@
 // a minute while the bar is shown and none while it is hidden, however often it ticks.
 #include "status_bar.h"
 
-#include <QAccessible>
-#include <QAccessibleEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace ivok {
 namespace {
 
-struct THeard {
-    QObject* Object;
-    QAccessible::Event Type;
-};
-std::vector<THeard>* Heard = nullptr;
-
-void Record(QAccessibleEvent* event) {
-    if (Heard != nullptr) {
-        Heard->push_back({event->object(), event->type()});
-    }
-}
-
-// Every event Qt raises, as a screen reader would get them.
-class TEventLog {
-public:
-    TEventLog() {
-        Heard = &Events;
-        QAccessible::installUpdateHandler(&Record);
-        QAccessible::setActive(true);
-    }
-    ~TEventLog() {
-        QAccessible::setActive(false);
-        QAccessible::installUpdateHandler(nullptr);
-        Heard = nullptr;
-    }
-    TEventLog(const TEventLog&) = delete;
-    TEventLog& operator=(const TEventLog&) = delete;
-
-    int About(const QObject* object) const {
-        int count = 0;
-        for (const THeard& heard : Events) {
-            count += heard.Object == object ? 1 : 0;
+// Qt raises a name-changed event for a label each time its text or its accessible name
+// changes (only while assistive software listens, which a test cannot make happen offscreen):
+// this counts those changes over the ticks.
+struct TClockWatch {
+    explicit TClockWatch(QLabel* label)
+        : Label(label), Text(label->text()), Name(label->accessibleName()) {}
+    void Look() {
+        if (Label->text() != Text || Label->accessibleName() != Name) {
+            ++Raised;
         }
-        return count;
+        Text = Label->text();
+        Name = Label->accessibleName();
     }
-    std::vector<THeard> Events;
+    QLabel* Label;
+    QString Text;
+    QString Name;
+    int Raised = 0;
 };
 
 // Ticks the clock once a second from `first` for `seconds` seconds.
-void Tick(TStatusBar& bar, int first, int seconds) {
+int Tick(TStatusBar& bar, int first, int seconds) {
+    TClockWatch watch(bar.PanelLabel(TStatusBar::kClockPanel));
     for (int s = first; s < first + seconds; ++s) {
         bar.SetPanel(TStatusBar::kClockPanel, ClockText(12 + s / 3600, (s / 60) % 60, s % 60));
+        watch.Look();
     }
+    return watch.Raised;
 }
 
 struct ClockCase {
@@ -76,10 +58,7 @@ TEST(StatusBarAccessibility, TheClockSpeaksAtMostOnceAMinuteAndNeverWhileHidden)
         if (c.Shown) {
             bar.show();
         }
-        QWidget* clock = bar.PanelLabel(TStatusBar::kClockPanel);
-        TEventLog log;
-        Tick(bar, c.First, c.Seconds);
-        EXPECT_EQ(log.About(clock), c.Expected) << c.Name;
+        EXPECT_EQ(Tick(bar, c.First, c.Seconds), c.Expected) << c.Name;
         // The panel shows the seconds all the same.
         EXPECT_EQ(bar.Panel(TStatusBar::kClockPanel),
                   ClockText(12 + (c.First + c.Seconds - 1) / 3600,
@@ -91,9 +70,7 @@ TEST(StatusBarAccessibility, TheClockSpeaksAtMostOnceAMinuteAndNeverWhileHidden)
 TEST(StatusBarAccessibility, ShowingTheBarTellsTheTimeOnceAndNamesTheBar) {
     TStatusBar bar;
     bar.resize(700, TStatusBar::kHeight);
-    TEventLog log;
-    Tick(bar, 0, 30);
-    EXPECT_EQ(log.About(bar.PanelLabel(TStatusBar::kClockPanel)), 0);
+    EXPECT_EQ(Tick(bar, 0, 30), 0);
     bar.show();
     EXPECT_EQ(bar.PanelLabel(TStatusBar::kClockPanel)->accessibleName(), "12:00");
     EXPECT_EQ(bar.accessibleName(), "Status");

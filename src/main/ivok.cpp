@@ -239,6 +239,8 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
         FormAway->PlaceFrom(Core().MainParam().PositionAway);
         FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
+        // Ctrl+Tab there goes on round the panes (see eventFilter).
+        FormAway->Memo->installEventFilter(this);
         connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
             // Escape may have minimised it (no notification area): bring it back from there.
             setWindowState(windowState() & ~Qt::WindowMinimized);

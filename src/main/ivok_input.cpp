@@ -192,7 +192,7 @@ bool TFormIVOK::SpeechKey(const QKeyEvent& event) {
 
 bool TFormIVOK::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Tab in the away window goes on round the panes, back into this window.
-    if (FormAway != nullptr && watched == FormAway->Memo && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && FormAway != nullptr && watched == FormAway->Memo) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && (key->modifiers() & Qt::ControlModifier) != 0) {

@@ -145,7 +145,9 @@ TEST_F(ReachTest, EnterNeverPutsALineBreakInTheInputLine) {
     StartLoggedIn();
     TInputLine* input = FindTextSend(*Form);
     QStringList seen;
-    QObject::connect(input, &QPlainTextEdit::textChanged, input,
+    // Each change as it happens, before the window's own handler cleans the line again (what a
+    // screen reader hears of it).
+    QObject::connect(input->document(), &QTextDocument::contentsChange, input,
                      [&] { seen << input->document()->toRawText(); });
     Type("hello");
     Key(Qt::Key_Return);

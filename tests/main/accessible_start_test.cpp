@@ -1,14 +1,19 @@
 // The windows as assistive software finds them in the running program: built in the order of
-// the program's entry, with a screen reader listening from the first moment, so that an
-// interface Qt made and kept too early shows here. This file runs in a process of its own:
-// nothing else may make an interface first.
+// the program's entry on X11 with the accessibility bus up (with_accessibility_bus.sh), so Qt
+// asks for each object's interface at its first event as it does under a screen reader, and
+// an interface made and kept too early shows here. A process of its own: nothing else may
+// make an interface first.
 #include "away.h"
 #include "ivok.h"
 #include "ivok_accessible.h"
 #include "support.h"
 
+#include "application.h"
+
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ivok::test {
@@ -17,9 +22,11 @@ namespace {
 void Ignore(QAccessibleEvent* /*event*/) {}
 
 TEST(AccessibleStart, TheWindowsAreWhatAScreenReaderExpects) {
-    // As with a screen reader running: every event asks for its object's interface at once.
+    // The bridge comes up once the accessibility bus has answered.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000))
+        << "no accessibility bus: run under with_accessibility_bus.sh";
+    // Events still make Qt build each interface; they need go no further.
     QAccessible::installUpdateHandler(&Ignore);
-    QAccessible::setActive(true);
 
     TProgramDir dir("[Main]\r\nAutorun=no\r\n");
     // The program entry's order: the factories, then the windows.
@@ -57,9 +64,18 @@ TEST(AccessibleStart, TheWindowsAreWhatAScreenReaderExpects) {
         EXPECT_EQ(iface->text(QAccessible::Name), n.Name) << n.Name.toStdString();
     }
 
-    QAccessible::setActive(false);
     QAccessible::installUpdateHandler(nullptr);
 }
 
 } // namespace
 } // namespace ivok::test
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    ivok::TApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -2,28 +2,15 @@
 
 namespace ivok {
 
-QString WithMnemonic(const QString& caption, QString& taken) {
-    qsizetype chosen = -1;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        const QChar c = caption.at(i).toLower();
-        if (c.isLetter() && !taken.contains(c)) {
-            chosen = i;
-            taken += c;
-            break;
+QKeySequence MnemonicFor(const QString& caption, QString& taken) {
+    for (const QChar c : caption) {
+        const QChar letter = c.toLower();
+        if (letter.isLetter() && !taken.contains(letter)) {
+            taken += letter;
+            return QKeySequence(QStringLiteral("Alt+") + letter.toUpper());
         }
     }
-    QString text;
-    text.reserve(caption.size() + 4);
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (i == chosen) {
-            text += QLatin1Char('&');
-        }
-        text += caption.at(i);
-        if (caption.at(i) == QLatin1Char('&')) {
-            text += QLatin1Char('&');
-        }
-    }
-    return text;
+    return {};
 }
 
 } // namespace ivok

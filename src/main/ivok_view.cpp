@@ -209,14 +209,15 @@ void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
     }
     SpeedButtons.clear();
     if (style.Buttons) {
-        QString taken; // the letters of the mnemonics given so far
+        QString taken; // the letters of the shortcuts given so far
         const int count = std::clamp(style.Count, 0, kMaxButtons);
         for (int i = 0; i < count; ++i) {
             const TButtonStyle& stored = style.Button[static_cast<std::size_t>(i)];
             auto* button = new QToolButton(this);
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(i));
-            button->setText(WithMnemonic(ToQString(stored.Name), taken));
-            button->setAccessibleName(ToQString(stored.Name));
+            button->setText(ToQString(stored.Name));
+            // Alt + a letter of the caption presses it; a screen reader tells the key.
+            button->setShortcut(MnemonicFor(button->text(), taken));
             button->setToolTip(ToQString(stored.Command));
             button->setFixedHeight(19);
             button->setAutoRaise(false);

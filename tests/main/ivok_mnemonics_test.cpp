@@ -1,5 +1,4 @@
-// Mnemonics for the command buttons' captions: one letter each, none twice, never a digit,
-// and the user's own "&" kept as text.
+// Shortcuts for the command buttons' captions: one letter each, none twice, never a digit.
 #include "ivok_mnemonics.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +9,22 @@ namespace {
 TEST(Mnemonics, EachCaptionTakesItsFirstFreeLetter) {
     struct MnemonicCase {
         const char* Caption;
-        const char* Expected;
+        const char* Expected; // as QKeySequence::toString gives it
     };
     // In order: the letters taken by one row are gone for the next.
     const MnemonicCase cases[] = {
-        {"Who", "&Who"},  {"whisper", "w&hisper"}, {"1 Hello", "1 H&ello"},
-        {"R&D", "&R&&D"}, {"rd", "r&d"},           {"42", "42"},
-        {"", ""},         {"Éclair", "&Éclair"},
+        {"Who", "Alt+W"}, {"whisper", "Alt+H"}, {"1 Hello", "Alt+E"},
+        {"R&D", "Alt+R"}, {"rd", "Alt+D"},      {"42", ""},
+        {"", ""},         {"Éclair", "Alt+É"},  {"who eh", "Alt+O"},
+        {"Owe", ""},
     };
     QString taken;
     for (const MnemonicCase& c : cases) {
-        EXPECT_EQ(WithMnemonic(QString::fromUtf8(c.Caption), taken), QString::fromUtf8(c.Expected))
+        EXPECT_EQ(MnemonicFor(QString::fromUtf8(c.Caption), taken).toString(),
+                  QString::fromUtf8(c.Expected))
             << c.Caption;
     }
-    EXPECT_EQ(taken, QString::fromUtf8("wherdé"));
+    EXPECT_EQ(taken, QString::fromUtf8("wherdéo"));
 }
 
 } // namespace

@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
+  qt6-speech-dev qt6-declarative-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xauth libxcb1-dev
+  xvfb xauth libxcb1-dev dbus at-spi2-core
   desktop-file-utils appstream dpkg-dev file
 )
 

@@ -4,12 +4,19 @@
 // and the peak memory with the text window full (VmHWM).
 //
 //   QT_QPA_PLATFORM=offscreen main_bench [lines]
+//
+// IVOK_BENCH_SPEECH=1 speaks every line (through an engine that finishes each utterance at
+// the next turn of the event loop); IVOK_BENCH_A11Y=1 counts the accessibility events the
+// window raises, as if a screen reader listened.
 #include "away.h"
 #include "event_wait.h"
 #include "ivok.h"
 #include "loopback_socket.h"
 #include "name.h"
 #include "select.h"
+#include "speech.h"
+#include "speech_settings.h"
+#include "text_in_accessible.h"
 #include "who_table.h"
 
 #include <QApplication>
@@ -17,12 +24,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -61,6 +71,23 @@ std::string BurstLine(int i) {
     default:
         return "<carl> ann: a line about you " + std::to_string(i);
     }
+}
+
+// Says nothing, and is done at the next turn of the event loop.
+class TInstantEngine : public ivok::TSpeechEngine {
+public:
+    bool Usable() const override { return true; }
+    void Speak(const QString& /*text*/) override {
+        ++Utterances;
+        QTimer::singleShot(0, this, [this] { emit Finished(); });
+    }
+    void Stop() override {}
+    int Utterances = 0;
+};
+
+long AccessibleEvents = 0;
+void CountEvent(QAccessibleEvent* /*event*/) {
+    ++AccessibleEvents;
 }
 
 std::string WhoTable() {
@@ -152,6 +179,20 @@ int main(int argc, char** argv) {
     ivok::TFormName name(&form);
     ivok::TFormAway away;
     form.SetDialogs(&selection, &name, &away);
+    const bool speech = qEnvironmentVariableIntValue("IVOK_BENCH_SPEECH") == 1;
+    const bool counting = qEnvironmentVariableIntValue("IVOK_BENCH_A11Y") == 1;
+    TInstantEngine* engine = nullptr;
+    if (speech) {
+        auto instant = std::make_unique<TInstantEngine>();
+        engine = instant.get();
+        form.UseSpeechEngine(std::move(instant));
+        ivok::WriteSpeechParam(form.Settings(), {ivok::TSpeakLines::All, true});
+        form.ReloadSpeechSettings();
+    }
+    std::optional<ivok::TAccessibleDeliveryScope> listening;
+    if (counting) {
+        listening.emplace(&CountEvent, true);
+    }
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window was never shown\n");
@@ -177,5 +218,13 @@ int main(int argc, char** argv) {
                 form.Core().LogSpool().LineCount());
     std::printf("users list rows: %d\n", form.findChild<ivok::TListBoxMC*>("ListBoxMC")->count());
     std::printf("peak memory (VmHWM):%s\n", PeakMemory().c_str());
+    if (counting) {
+        std::printf("accessibility events: %ld, %.1f a second of burst\n", AccessibleEvents,
+                    AccessibleEvents / burstS);
+    }
+    if (engine != nullptr) {
+        std::printf("speech: %d utterances, %.1f a second of burst\n", engine->Utterances,
+                    engine->Utterances / burstS);
+    }
     return 0;
 }

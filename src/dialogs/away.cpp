@@ -43,6 +43,7 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setAccessibleName(QStringLiteral("Away messages"));
     Memo->setReadOnly(true);
     // Nothing is ever undone in a read-only memo; an undo history would keep every dropped line.
     Memo->setUndoRedoEnabled(false);

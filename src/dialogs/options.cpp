@@ -5,6 +5,7 @@
 #include "dialog_frame.h"
 #include "general_page.h"
 #include "sessions_page.h"
+#include "speech_page.h"
 #include "style_look_editor.h"
 #include "styles_page.h"
 
@@ -41,6 +42,7 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     PageControl->addTab(Styles1, QStringLiteral("Styles"));
     PageControl->addTab(Styles2, QStringLiteral("More Styles"));
     PageControl->addTab(About, QStringLiteral("About"));
+    PageControl->addTab(new TSpeechPage(SettingsFile, PageControl), QStringLiteral("Speech"));
     PageControl->setCurrentIndex(kPageGeneral);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         const int leaving = ShownPage;

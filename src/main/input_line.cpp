@@ -1,6 +1,7 @@
 #include "input_line.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QTextCursor>
 
 namespace ivok {
@@ -32,6 +33,20 @@ void TInputLine::TypeKey(QKeyEvent* event) {
     if (isEnabled()) {
         keyPressEvent(event);
     }
+}
+
+void TInputLine::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool paneKey = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+                         (event->modifiers() & Qt::ControlModifier) != 0;
+    // Alt+digit keys are the window's speech keys.
+    const bool speechKey = event->modifiers() == Qt::AltModifier && event->key() >= Qt::Key_0 &&
+                           event->key() <= Qt::Key_9;
+    if (enter || paneKey || speechKey) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void TInputLine::focusInEvent(QFocusEvent* event) {

@@ -23,6 +23,9 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // Enter sends the line (the window sees it first) and Ctrl+Tab moves between panes: neither
+    // is typed, so no paragraph break is ever added and then taken out again.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void KeepWithinLimit();

@@ -9,11 +9,13 @@
 #include "message_box.h"
 #include "name.h"
 #include "select.h"
+#include "speech.h"
 #include "system_signals.h"
 #include "tray_icon.h"
 #include "virtual_keys.h"
 #include "widget_text.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -43,6 +45,9 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     // 1. The window sees keys before the focused control.
     KeyPreview = new TKeyPreview(this);
     KeyPreview->OnKeyDown = [this](const QKeyEvent& event) {
+        if (SpeechKey(event)) {
+            return;
+        }
         FormKeyDown(VirtualKeyCode(event), event.modifiers());
     };
     KeyPreview->OnWheel = [this](const QWheelEvent& event) {
@@ -76,6 +81,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     // 6. The preferences, the default session and its style, and the hand-over set.
     ClientCore& core = Core();
     core.LoadSettings();
+    ReloadSpeechSettings();
     // 7. TextIn.
     TextIn->SetBackground(core.Style().Background);
     TextIn->setEnabled(false);
@@ -87,8 +93,9 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     move(place.Left, place.Top);
     resize(std::max(place.Width, 1), std::max(place.Height, 1));
     // 10. Caption.
-    setWindowTitle(core.MainParam().Title.empty() ? QString::fromLatin1(kCaption)
-                                                  : ToQString(core.MainParam().Title));
+    Caption = core.MainParam().Title.empty() ? QString::fromLatin1(kCaption)
+                                             : ToQString(core.MainParam().Title);
+    setWindowTitle(Caption);
     // 11. The receive and pending buffers start empty in the core.
     // 12. The status bar.
     StatusBar->setVisible(core.MainParam().ShowStatus);
@@ -238,6 +245,8 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
         FormAway->PlaceFrom(Core().MainParam().PositionAway);
         FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
                                 [this] { return Core().Away(); });
+        // Ctrl+Tab there goes on round the panes (see eventFilter).
+        FormAway->Memo->installEventFilter(this);
         connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
             // Escape may have minimised it (no notification area): bring it back from there.
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -286,6 +295,7 @@ void TFormIVOK::FormShow() {
     }
     TrayRestoreMark = false;
     TrayIcon->Remove();
+    SetEscapedAway(false);
 }
 
 void TFormIVOK::FormTaskIcon() {
@@ -305,12 +315,46 @@ void TFormIVOK::FormTaskIcon() {
 void TFormIVOK::HideToTray() {
     Guarded([this] { Core().EscapeAway(); });
     lower();
-    if (TTrayIcon::Available()) {
+    const bool tray = TTrayIcon::Available();
+    SetEscapedAway(true);
+    StatusBar->SetPanel(TStatusBar::kSparePanel, QStringLiteral("Away"));
+    if (SpeechPrefs.Lines != TSpeakLines::Never) {
+        Speech().SayNow(tray ? QStringLiteral("Away, IVOK hidden in the notification area")
+                             : QStringLiteral("Away, IVOK minimised"));
+    }
+    if (tray) {
         hide();
         TrayIcon->Add();
     } else {
         // Hidden with no icon to click, the window could never come back.
         showMinimized();
+    }
+}
+
+void TFormIVOK::SetEscapedAway(bool away) {
+    if (away == EscapedAwayMark) {
+        return;
+    }
+    EscapedAwayMark = away;
+    if (!away) {
+        StatusBar->SetPanel(TStatusBar::kSparePanel, QString());
+    }
+    ShowTitle();
+}
+
+void TFormIVOK::ShowTitle() {
+    setWindowTitle(EscapedAwayMark ? Caption + QStringLiteral(" - Away") : Caption);
+    // The new title is the window's name: a screen reader on it hears it changed.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+}
+
+void TFormIVOK::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ActivationChange || type == QEvent::WindowStateChange) &&
+        EscapedAwayMark && isVisible() && !isMinimized() && isActiveWindow()) {
+        SetEscapedAway(false);
     }
 }
 
@@ -428,6 +472,7 @@ void TFormIVOK::ShowOptions() {
         return;
     }
     Guarded([&core, &handOver] { core.ApplyOptions(handOver.Main); });
+    ReloadSpeechSettings();
 }
 
 // --- menus ---

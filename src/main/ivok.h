@@ -10,6 +10,8 @@
 #include "os_version.h"
 #include "qt_sound_output.h"
 #include "settings.h"
+#include "speech_policy.h"
+#include "speech_settings.h"
 #include "status_bar.h"
 #include "text_in.h"
 #include "users_list.h"
@@ -33,6 +35,8 @@ class TFormAway;
 class TFormName;
 class TFormSelection;
 class TKeyPreview;
+class TSpeaker;
+class TSpeechEngine;
 class TTrayIcon;
 
 // Pointer-menu state: which pointer menu was opened last.
@@ -151,6 +155,26 @@ public:
     void QuietTimerStart(int delayMs) override;
     void QuietTimerStop() override;
 
+    // Ctrl+Tab (forward) and Ctrl+Shift+Tab: the focus goes round the input line, the
+    // conversation, the users list and the away window (the last two when shown).
+    void CyclePanes(bool forward);
+    // --- speech ---
+    // The speaker, made with the system's engine when first needed.
+    TSpeaker& Speech();
+    // Tests speak through an engine of their own.
+    void UseSpeechEngine(std::unique_ptr<TSpeechEngine> engine);
+    // Reads the [Speech] preferences again (at start and after the options dialog's Ok).
+    void ReloadSpeechSettings();
+    const TSpeechParam& SpeechSettings() const { return SpeechPrefs; }
+    const TRecentTells& RecentTells() const { return Tells; }
+    // Alt+1 .. Alt+9 say the last tells again (newest first), Alt+0 stops speaking. True when
+    // `event` was one of these keys.
+    bool SpeechKey(const QKeyEvent& event);
+
+    // True while the window is away from the user's sight after Escape: the title and the
+    // status bar say "Away" until it comes back.
+    bool EscapedAway() const { return EscapedAwayMark; }
+
 signals:
     // The program is to end once the current handler returns.
     void EndProgramRequested();
@@ -158,6 +182,8 @@ signals:
 protected:
     // Tab never moves the focus: it is a key of the input line.
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +205,12 @@ private:
     void EndCheck();
     void FullJumpToEnd();
     void DropTextSelection();
+    static bool IsReadingKey(int key);
+    std::vector<QWidget*> Panes() const;
+    int CurrentPane() const;
+    // Escape's hiding said, and unsaid when the window is back.
+    void SetEscapedAway(bool away);
+    void ShowTitle();
 
     // --- controls (tests find them by their object names) ---
     TTextIn* TextIn = nullptr;              // "TextIn"
@@ -209,6 +241,15 @@ private:
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;
     bool InTextSendChange = false;
+    bool EscapedAwayMark = false;
+    // The pane the user moved to with Ctrl+Tab; incoming lines leave the focus there.
+    QWidget* KeyboardPane = nullptr;
+    TSpeaker* Speaker = nullptr;
+    TSpeechParam SpeechPrefs;
+    TRecentTells Tells;
+    int MergedLines = 0;
+    void SpeakIncoming(std::string_view text, int category);
+    QString Caption; // the title the core set, "Away" added while escaped away
 };
 
 } // namespace ivok

@@ -4,11 +4,14 @@
 
 #include "away.h"
 #include "matchers.h"
+#include "speech.h"
 #include "status_bar.h"
 #include "tray_icon.h"
 #include "virtual_keys.h"
 #include "widget_text.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -105,7 +108,99 @@ void TFormIVOK::TextSendEnter() {
 // --- keys ---
 
 void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-    Guarded([this, key, shift] { KeyDown(key, (shift & Qt::ControlModifier) != 0); });
+    const bool ctrl = (shift & Qt::ControlModifier) != 0;
+    if (key == vk::Tab && (ctrl || (shift & Qt::ShiftModifier) != 0)) {
+        // Only a plain Tab is a command key; Ctrl+Tab and Ctrl+Shift+Tab walk the panes.
+        if (ctrl) {
+            CyclePanes((shift & Qt::ShiftModifier) == 0);
+        }
+        return;
+    }
+    if (TextIn->hasFocus() && IsReadingKey(key)) {
+        // The conversation has the focus: these keys move its reading caret (the text window
+        // takes them next), not the scroll bar or the input history.
+        return;
+    }
+    Guarded([this, key, ctrl] { KeyDown(key, ctrl); });
+}
+
+bool TFormIVOK::IsReadingKey(int key) {
+    return key == vk::Up || key == vk::Down || key == vk::Left || key == vk::Right ||
+           key == vk::PageUp || key == vk::PageDown || key == vk::Home || key == vk::End;
+}
+
+std::vector<QWidget*> TFormIVOK::Panes() const {
+    std::vector<QWidget*> panes{TextSend, TextIn};
+    if (ListBoxMC->isVisible()) {
+        panes.push_back(ListBoxMC);
+    }
+    if (FormAway != nullptr && FormAway->isVisible() && !FormAway->isMinimized()) {
+        panes.push_back(FormAway->Memo);
+    }
+    return panes;
+}
+
+int TFormIVOK::CurrentPane() const {
+    const std::vector<QWidget*> panes = Panes();
+    const QWidget* focus = QApplication::focusWidget();
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        if (focus != nullptr && (focus == panes[i] || panes[i]->isAncestorOf(focus))) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void TFormIVOK::CyclePanes(bool forward) {
+    const std::vector<QWidget*> panes = Panes();
+    const int count = static_cast<int>(panes.size());
+    const int current = CurrentPane();
+    int next = 0;
+    if (current < 0) {
+        next = forward ? 0 : count - 1;
+    } else {
+        next = (current + (forward ? 1 : count - 1)) % count;
+    }
+    QWidget* pane = panes[static_cast<std::size_t>(next)];
+    KeyboardPane = pane == TextSend ? nullptr : pane;
+    if (pane->window() != window()) {
+        pane->window()->raise();
+        pane->window()->activateWindow();
+    } else if (!isActiveWindow()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+    }
+    pane->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TFormIVOK::SpeechKey(const QKeyEvent& event) {
+    if (event.modifiers() != Qt::AltModifier || event.key() < Qt::Key_0 ||
+        event.key() > Qt::Key_9) {
+        return false;
+    }
+    const int digit = event.key() - Qt::Key_0;
+    if (digit == 0) {
+        MergedLines = 0;
+        Speech().Stop();
+        return true;
+    }
+    const std::string& tell = Tells.Newest(static_cast<std::size_t>(digit));
+    Speech().SayNow(tell.empty() ? QStringLiteral("No tell %1").arg(digit) : ToQString(tell));
+    return true;
+}
+
+bool TFormIVOK::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Tab in the away window goes on round the panes, back into this window.
+    if (event->type() == QEvent::KeyPress && FormAway != nullptr && watched == FormAway->Memo) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier) != 0) {
+            CyclePanes((key->modifiers() & Qt::ShiftModifier) == 0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormIVOK::KeyDown(int key, bool ctrl) {

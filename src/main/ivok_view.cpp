@@ -4,10 +4,12 @@
 
 #include "address_opener.h"
 #include "away.h"
+#include "ivok_mnemonics.h"
 #include "message_box.h"
 #include "modal_result.h"
 #include "name.h"
 #include "select.h"
+#include "speech.h"
 #include "system_signals.h"
 #include "widget_text.h"
 
@@ -16,6 +18,7 @@
 #include <QFontDatabase>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace ivok {
 
@@ -42,6 +45,12 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     // 5. and 6.
     if (!noDisplay) {
         TextIn->AppendText(text, category, look);
+        SpeakIncoming(text, category);
+    }
+    // A pane the user went to with the keyboard keeps the focus: reading the conversation or
+    // the users list is not cut short by every new line.
+    if (KeyboardPane != nullptr && KeyboardPane->hasFocus()) {
+        return;
     }
     // 3., 7. and 8.: where the keyboard focus ends up.
     if (visible && !SelectionKeptMark && PointerMenuState != pmUserFromList) {
@@ -97,10 +106,60 @@ void TFormIVOK::PopupCmdOpenURLClick() {
     TextIn->ClearSelection();
 }
 
+// --- speech ---
+
+void TFormIVOK::SpeakIncoming(std::string_view text, int category) {
+    if (category == tcMe) {
+        Tells.Add(std::string(text));
+    }
+    if (SpeechPrefs.Lines == TSpeakLines::Never) {
+        return; // nothing more per line: a flood costs no more than without speech
+    }
+    TSpeechMoment moment;
+    moment.Category = static_cast<TextCategory>(category);
+    moment.WindowActive = isActiveWindow();
+    moment.Waiting = Speech().Waiting();
+    moment.Merged = MergedLines;
+    switch (ChooseSpeech(SpeechPrefs, moment)) {
+    case TSpeechAction::Say:
+        Speech().Say(ToQString(text));
+        break;
+    case TSpeechAction::Merge:
+        ++MergedLines;
+        break;
+    case TSpeechAction::Silent:
+        break;
+    }
+}
+
+TSpeaker& TFormIVOK::Speech() {
+    if (Speaker == nullptr) {
+        UseSpeechEngine(MakeSystemSpeechEngine());
+    }
+    return *Speaker;
+}
+
+void TFormIVOK::UseSpeechEngine(std::unique_ptr<TSpeechEngine> engine) {
+    delete Speaker;
+    MergedLines = 0;
+    Speaker = new TSpeaker(std::move(engine), this);
+    Speaker->OnRoom = [this] {
+        if (MergedLines > 0 && Speaker->Waiting() < kSpeechQueueRoom) {
+            const int merged = std::exchange(MergedLines, 0);
+            Speaker->Say(QString::fromStdString(MergedLinesText(merged)));
+        }
+    };
+}
+
+void TFormIVOK::ReloadSpeechSettings() {
+    ReadSpeechParam(SettingsFile, SpeechPrefs);
+}
+
 // --- main window ---
 
 void TFormIVOK::SetCaption(const std::string& caption) {
-    setWindowTitle(ToQString(caption));
+    Caption = ToQString(caption);
+    ShowTitle();
 }
 
 void TFormIVOK::SetStatusPanel(int panel, const std::string& text) {
@@ -150,12 +209,15 @@ void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
     }
     SpeedButtons.clear();
     if (style.Buttons) {
+        QString taken; // the letters of the shortcuts given so far
         const int count = std::clamp(style.Count, 0, kMaxButtons);
         for (int i = 0; i < count; ++i) {
             const TButtonStyle& stored = style.Button[static_cast<std::size_t>(i)];
             auto* button = new QToolButton(this);
             button->setObjectName(QStringLiteral("SpeedButton%1").arg(i));
             button->setText(ToQString(stored.Name));
+            // Alt + a letter of the caption presses it; a screen reader tells the key.
+            button->setShortcut(MnemonicFor(button->text(), taken));
             button->setToolTip(ToQString(stored.Command));
             button->setFixedHeight(19);
             button->setAutoRaise(false);

@@ -5,6 +5,7 @@
 #include "away.h"
 #include "insert.h"
 #include "ivok.h"
+#include "ivok_accessible.h"
 #include "name.h"
 #include "newbutton.h"
 #include "options_bridge.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     }
     try {
         ivok::TApplication app(argc, argv);
+        // Before any window: a widget made or named first keeps a plain interface for good.
+        ivok::RegisterAccessibility();
         app.setApplicationVersion(version);
         const ivok::TStartOptions options = ivok::ParseStartOptions(app.arguments(), version);
         if (options.Action != ivok::TStartOptions::TAction::Run) {

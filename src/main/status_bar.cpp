@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace ivok {
@@ -43,21 +44,31 @@ QFont PanelFont(QFont font, int room) {
 
 } // namespace
 
+void TStatusPanel::SetQuietText(const QString& text) {
+    Quiet = true;
+    if (text != QuietText) {
+        QuietText = text;
+        update();
+    }
+}
+
 void TStatusPanel::paintEvent(QPaintEvent* /*event*/) {
+    const QString text = ShownText();
     QPainter painter(this);
     drawFrame(&painter);
     const QRect room = contentsRect();
     painter.setClipRect(room);
     Qt::Alignment align = alignment();
-    if (fontMetrics().horizontalAdvance(text()) > room.width()) {
+    if (fontMetrics().horizontalAdvance(text) > room.width()) {
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
-    style()->drawItemText(&painter, room, int(align), palette(), isEnabled(), text(),
+    style()->drawItemText(&painter, room, int(align), palette(), isEnabled(), text,
                           foregroundRole());
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("StatusBar");
+    setAccessibleName(QStringLiteral("Status"));
     setSizeGripEnabled(false);
     setFixedHeight(kHeight);
     setContentsMargins(0, 0, 0, 0);
@@ -66,7 +77,11 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     int left = 0;
     for (int i = 0; i < kPanelCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        auto* label = new TStatusPanel(QString::fromLatin1(kDesign[at].Text), this);
+        const QString text = QString::fromLatin1(kDesign[at].Text);
+        auto* label = new TStatusPanel(i == kClockPanel ? QString() : text, this);
+        if (i == kClockPanel) {
+            label->SetQuietText(text);
+        }
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
         label->setAlignment(kDesign[at].Alignment);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -81,11 +96,36 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 void TStatusBar::SetPanel(int panel, const QString& text) {
+    if (panel == kClockPanel) {
+        Panels[kClockPanel]->SetQuietText(text);
+        TellClock();
+        return;
+    }
     Panels.at(static_cast<std::size_t>(panel))->setText(text);
 }
 
 QString TStatusBar::Panel(int panel) const {
-    return Panels.at(static_cast<std::size_t>(panel))->text();
+    return Panels.at(static_cast<std::size_t>(panel))->ShownText();
+}
+
+void TStatusBar::TellClock() {
+    if (!isVisible()) {
+        return;
+    }
+    QString minute = Panels[kClockPanel]->ShownText();
+    // "h:mm:ss" -> "h:mm"
+    if (minute.count(QLatin1Char(':')) == 2) {
+        minute.truncate(minute.lastIndexOf(QLatin1Char(':')));
+    }
+    if (minute != ToldClock) {
+        ToldClock = minute;
+        Panels[kClockPanel]->setAccessibleName(minute);
+    }
+}
+
+void TStatusBar::showEvent(QShowEvent* event) {
+    QStatusBar::showEvent(event);
+    TellClock();
 }
 
 void TStatusBar::mousePressEvent(QMouseEvent* event) {

@@ -16,14 +16,25 @@ class TStatusPanel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // A quiet panel paints the text given here and never tells assistive software of it: the
+    // label's own text (and so its accessible name) is left alone.
+    void SetQuietText(const QString& text);
+    QString ShownText() const { return Quiet ? QuietText : text(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool Quiet = false;
+    QString QuietText;
 };
 
 class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     static constexpr int kPanelCount = 6;
+    static constexpr int kClockPanel = 4;
+    static constexpr int kSparePanel = 5;
     static constexpr int kHeight = 19;
     static constexpr std::array<int, kPanelCount> kWidths = {105, 230, 180, 48, 58, 50};
     // The longest texts the state panel shows; the panels' font is chosen so they fit.
@@ -42,9 +53,15 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The clock ticks every second; assistive software hears of it only while the bar is
+    // shown, and only when the minute changes (its name is the time without the seconds).
+    void TellClock();
+
     std::array<TStatusPanel*, kPanelCount> Panels{};
+    QString ToldClock;
 };
 
 // The clock panel's text for a time of day: "%d:%02d:%02d", the hour not padded.

@@ -62,6 +62,8 @@ std::size_t RunHolding(std::span<const TTextStore::TRun> runs, std::size_t run, 
 } // namespace
 
 TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
+    // Before the name: naming raises an event, which makes Qt build (and keep) an interface.
+    RegisterTextInAccessible();
     setObjectName("TextIn");
     setAccessibleName(QStringLiteral("Messages"));
     setFocusPolicy(Qt::ClickFocus); // no tab stop
@@ -91,7 +93,6 @@ TTextIn::TTextIn(QWidget* parent) : QAbstractScrollArea(parent) {
         }
     });
     SetFontName("");
-    RegisterTextInAccessible();
 }
 
 TTextIn::~TTextIn() = default;
@@ -1056,22 +1057,55 @@ void TTextIn::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool printable =
         commands == Qt::NoModifier && !event->text().isEmpty() && event->text().front().isPrint();
-    if (enter || printable) {
+    // Backspace edits the line being typed, as every other typing key does.
+    const bool backspace = commands == Qt::NoModifier && event->key() == Qt::Key_Backspace;
+    if (enter || printable || backspace) {
         emit TypingKey(event);
         event->accept();
         return;
     }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Home) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-        event->accept();
-        return;
-    }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_End) {
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int moved = ReadingCaretTarget(event->key(), event->modifiers());
+    if (moved >= 0) {
+        const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+        SetSelection(extend ? Anchor : moved, moved);
+        ShowPosition(moved);
         event->accept();
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+int TTextIn::ReadingCaretTarget(int key, Qt::KeyboardModifiers modifiers) const {
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    const int count = CharacterCount();
+    const int line = LineOfPosition(Cursor);
+    const int column = Cursor - PositionOf(line, 0);
+    const auto onLine = [this](int target, int column) {
+        target = std::clamp(target, 0, LineCount() - 1);
+        return PositionOf(target, 0) + std::min(column, static_cast<int>(LineText(target).size()));
+    };
+    // A page is as many lines as rows show, at least one.
+    const int page = std::max(1, static_cast<int>(VisibleRows().size()) - 1);
+    switch (key) {
+    case Qt::Key_Left:
+        return std::max(0, Cursor - 1);
+    case Qt::Key_Right:
+        return std::min(count, Cursor + 1);
+    case Qt::Key_Up:
+        return onLine(line - 1, column);
+    case Qt::Key_Down:
+        return onLine(line + 1, column);
+    case Qt::Key_PageUp:
+        return onLine(line - page, column);
+    case Qt::Key_PageDown:
+        return onLine(line + page, column);
+    case Qt::Key_Home:
+        return ctrl ? 0 : PositionOf(line, 0);
+    case Qt::Key_End:
+        return ctrl ? count : PositionOf(line, 0) + static_cast<int>(LineText(line).size());
+    default:
+        return -1;
+    }
 }
 
 void TTextIn::focusInEvent(QFocusEvent* event) {

@@ -128,8 +128,8 @@ signals:
     // A mouse button was released over the window, after the selection was made (`pos` in
     // this window's coordinates).
     void MouseUp(Qt::MouseButton button, QPoint pos);
-    // A printable key or Enter pressed here: it is meant for the input line (a kept selection
-    // holds the focus here, but the user is typing).
+    // A printable key, Backspace or Enter pressed here: it is meant for the input line (a kept
+    // selection holds the focus here, but the user is typing).
     void TypingKey(QKeyEvent* event);
     // The selection changed through the pointer, the keys or SetSelection.
     void SelectionChanged();
@@ -193,6 +193,9 @@ private:
     void ExtendSelectionTo(int position);
     void DragTo(QPoint at);
     int TextWidth() const;
+    // Where a reading key (arrows, Page Up/Down, Home/End, with Ctrl the whole text) takes the
+    // caret; -1 for any other key. Appended lines never move the caret.
+    int ReadingCaretTarget(int key, Qt::KeyboardModifiers modifiers) const;
 
     TTextStore Store;
     mutable TLayoutCache Layout;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace ivok {
 
@@ -32,6 +33,35 @@ TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColo
     return look;
 }
 
+namespace {
+
+double Luminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor RowTextColour(const QColor& background, const QColor& preferred) {
+    constexpr double kReadable = 4.5;
+    if (ContrastRatio(preferred, background) >= kReadable) {
+        return preferred;
+    }
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
 QVariant TUserRowItem::data(int role) const {
     if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
         return QListWidgetItem::data(role);
@@ -53,6 +83,7 @@ QVariant TUserRowItem::data(int role) const {
 
 TListBoxMC::TListBoxMC(QWidget* parent) : QListWidget(parent) {
     setObjectName("ListBoxMC");
+    setAccessibleName(QStringLiteral("Users"));
     setItemDelegate(new TUserRowDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,11 +144,15 @@ TRowLook TListBoxMC::LookOf(int row) const {
     const bool away = AwaySource ? AwaySource() : false;
     TColor background = 0xFFFFFF;
     TColor awayColor = 0xFFFFFF;
+    TColor text = 0x000000;
     if (StyleSource) {
         background = StyleSource().Background;
         awayColor = StyleSource().AwayColor;
+        text = StyleSource().look(tcDefault).Color;
     }
-    return RowLook(item(row)->text(), away, background, awayColor);
+    TRowLook look = RowLook(item(row)->text(), away, background, awayColor);
+    look.Foreground = RowTextColour(look.Background, ToQColor(text));
+    return look;
 }
 
 void TListBoxMC::mouseReleaseEvent(QMouseEvent* event) {
@@ -133,7 +168,7 @@ void TUserRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QFont font = List->font();
     font.setItalic(look.Italic);
     painter->setFont(font);
-    painter->setPen(Qt::black);
+    painter->setPen(look.Foreground);
     const QRect text = option.rect.adjusted(12, 2, 0, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.Text);
     painter->restore();

@@ -1,7 +1,8 @@
 // ListBoxMC: the users window. Each row is a login followed by two digits, the away digit and
 // the here digit; rows stay sorted by their whole text without regard to case, and are drawn by
 // the owner: the away colour for away users (every row while the client is away), italics for
-// users outside the client's channel, black text 12 pixels in and 2 pixels down.
+// users outside the client's channel, text 12 pixels in and 2 pixels down in the style's
+// Default colour, or black or white where that colour cannot be read on the row.
 #pragma once
 
 #include "roster.h"
@@ -23,10 +24,18 @@ std::string UserRowText(const _user& user, const std::string& ownLogin, bool awa
 // How one row is drawn.
 struct TRowLook {
     QColor Background;
+    QColor Foreground = Qt::black;
     bool Italic = false;
     QString Text; // the login: the row text without its two digits
 };
 TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor);
+
+// The colour a login is written in on `background`: the style's Default colour while it is
+// readable there (a contrast ratio of at least 4.5 to 1), else black or white, whichever
+// stands out more.
+QColor RowTextColour(const QColor& background, const QColor& preferred);
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
 
 // One row of the list. Assistive software reads the login alone as its name, and "away" and
 // "in another channel" (when they apply) as its description, rather than the digits.

@@ -82,5 +82,56 @@ TEST(UsersList, RowsAreDrawnOnTheirBackgroundFourteenPixelsHigh) {
     EXPECT_EQ(pixelAt(0), QColor(255, 0, 0));
 }
 
+struct RowColourCase {
+    const char* Name;
+    QColor Background;
+    QColor Preferred;
+    QColor Expected;
+};
+
+TEST(UsersRows, NamesAreReadableOnEveryBackground) {
+    const RowColourCase cases[] = {
+        {"blackOnWhiteKept", Qt::white, Qt::black, Qt::black},
+        {"blueOnWhiteKept", Qt::white, QColor(0, 0, 255), QColor(0, 0, 255)},
+        {"blackOnNightGivesWhite", QColor(0x20, 0x20, 0x40), Qt::black, Qt::white},
+        {"yellowOnNightKept", QColor(0x20, 0x20, 0x40), QColor(255, 255, 0), QColor(255, 255, 0)},
+        {"whiteOnPaleGivesBlack", QColor(0xEE, 0xFF, 0xEE), Qt::white, Qt::black},
+        {"greyOnGreyGivesBlack", QColor(0xA0, 0xA0, 0xA0), QColor(0x90, 0x90, 0x90), Qt::black},
+        {"greyOnDarkGreyGivesWhite", QColor(0x50, 0x50, 0x50), QColor(0x60, 0x60, 0x60), Qt::white},
+    };
+    for (const RowColourCase& c : cases) {
+        EXPECT_EQ(RowTextColour(c.Background, c.Preferred), c.Expected) << c.Name;
+    }
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(Qt::red, Qt::red), 1.0, 0.01);
+}
+
+TEST(UsersList, NamesOnADarkStyleAreDrawnInALightColour) {
+    TListBoxMC list;
+    TStyleParam style;
+    style.Background = 0x402020; // #202040
+    style.AwayColor = 0x0000FF;  // red
+    style.Looks[tcDefault - 1].Color = 0x000000;
+    list.StyleSource = [&]() -> const TStyleParam& { return style; };
+    list.AddRow("ann01");
+    list.AddRow("bob11");
+    list.resize(82, 100);
+    list.show();
+    EXPECT_EQ(list.LookOf(0).Foreground, QColor(Qt::white));
+    // The away row keeps its mark: its own background, with a name readable on it.
+    EXPECT_EQ(list.LookOf(1).Background, QColor(255, 0, 0));
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect rect = list.visualItemRect(list.item(0));
+    int light = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            light += QColor(image.pixel(x, y)).lightness() > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 5);
+    style.Looks[tcDefault - 1].Color = 0x00FFFF; // yellow
+    EXPECT_EQ(list.LookOf(0).Foreground, QColor(255, 255, 0));
+}
+
 } // namespace
 } // namespace ivok

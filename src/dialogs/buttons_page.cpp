@@ -225,6 +225,9 @@ void TButtonsPage::MStNewClick() {
     ++style.Count;
     SetUpDown(place);
     ShowButton(place);
+    // The first button of a bar ticked on while empty: the number now has buttons to step.
+    MstButton->setEnabled(MStCheckButton->isChecked());
+    MstUpDown->setEnabled(MStCheckButton->isChecked());
     MStDel->setEnabled(true);
 }
 

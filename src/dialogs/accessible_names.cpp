@@ -92,14 +92,6 @@ void NameCombo(QComboBox& box, const QString& name) {
     box.view()->setAccessibleName(name);
 }
 
-void TQuietList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (isVisible()) {
-        QListWidget::currentChanged(current, previous);
-        return;
-    }
-    QAbstractItemView::currentChanged(current, previous); // all but the focus event
-}
-
 void NameBoxIcon(QMessageBox& box) {
     auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
     if (icon == nullptr) {

@@ -4,7 +4,6 @@
 // are the buddy of, with the shown item as their value. Message boxes name their icon.
 #pragma once
 
-#include <QListWidget>
 #include <QString>
 
 class QComboBox;
@@ -29,17 +28,5 @@ QString CaptionAsName(QString caption);
 
 // The icon of a message box is named by what it means ("Warning", "Question", ...).
 void NameBoxIcon(QMessageBox& box);
-
-// A list that tells assistive software of its current item only while it is on screen: a list
-// on a page not shown, filled as the dialog opens, would otherwise send a focus event for
-// every item it makes current, which a screen reader reads before the dialog itself.
-class TQuietList : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-};
 
 } // namespace ivok

@@ -127,7 +127,7 @@ void TSessionsPage::CreateControls() {
         PictureButton(QStyle::SP_FileDialogDetailedView, "Rename a session", "ConRen", sessions);
     ConDel = PictureButton(QStyle::SP_TrashIcon, "Delete a session", "ConDel", sessions);
     ConCopy = PictureButton(QStyle::SP_FileLinkIcon, "Copy a session", "ConCopy", sessions);
-    ConList = new TQuietList(sessions);
+    ConList = new QListWidget(sessions);
     ConList->setObjectName(QStringLiteral("ConList"));
     ConList->setAccessibleName(QStringLiteral("Sessions"));
     ConList->setUniformItemSizes(true);

@@ -59,7 +59,7 @@ TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHook
         PictureButton(QStyle::SP_FileDialogDetailedView, "Rename a style", "StyRen", listGroup);
     StyDel = PictureButton(QStyle::SP_TrashIcon, "Delete style", "StyDel", listGroup);
     StyCopy = PictureButton(QStyle::SP_FileDialogNewFolder, "Copy style", "StyCopy", listGroup);
-    StyList = new TQuietList(listGroup);
+    StyList = new QListWidget(listGroup);
     StyList->setObjectName(QStringLiteral("StyList"));
     StyList->setAccessibleName(QStringLiteral("Styles"));
     StyList->setUniformItemSizes(true);

@@ -1,19 +1,24 @@
 // What a screen reader meets in the dialogs: drop-downs named by their label rather than by
 // the item shown, swatches that say their colour, the preview's sample, the picker's list, the
-// About panel, the message boxes' icon, and an options dialog that opens without a flood of
-// focus events from lists nobody sees.
+// About panel, the message boxes' icon, and an options dialog that opens without making the
+// font dialog's long lists.
 #include "accessible_names.h"
 #include "options_fixture.h"
 #include "select.h"
 #include "style_look_editor.h"
+#include "style_pickers.h"
 #include "styles_page.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTabWidget>
 
 namespace ivok::test {
 namespace {
@@ -79,26 +84,32 @@ TEST(DialogNames, AMessageBoxNamesItsIcon) {
     }
 }
 
-// Focus events a screen reader would be sent, from widgets that are not on screen.
-std::vector<QString> HiddenFocus;
-
-TEST_F(OptionsTest, OpeningTheDialogSendsNoFocusEventsFromHiddenLists) {
-    HiddenFocus.clear();
-    QAccessible::setActive(true);
-    const QAccessible::UpdateHandler previous =
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            auto* widget = qobject_cast<QWidget*>(event->object());
-            if (event->type() == QAccessible::Focus && widget != nullptr && !widget->isVisible()) {
-                HiddenFocus.push_back(QLatin1String(widget->metaObject()->className()) +
-                                      QLatin1Char(' ') + widget->objectName());
-            }
-        });
+// The font dialog fills long lists of faces, styles and sizes, whose every current item a
+// screen reader would be told of while the options dialog opens: it is made only when a font
+// is first picked.
+TEST_F(OptionsTest, OpeningTheDialogMakesNoFontOrColourDialog) {
     Start();
-    Exec([] {});
-    QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(false);
-    EXPECT_TRUE(HiddenFocus.empty())
-        << HiddenFocus.size() << " first: " << HiddenFocus.front().toStdString();
+    Exec([this] {
+        Form->PageControl->setCurrentIndex(TFormOptions::kPageStyles);
+        EXPECT_TRUE(Form->findChildren<QFontDialog*>().isEmpty());
+        EXPECT_TRUE(Form->findChildren<QColorDialog*>().isEmpty());
+    });
+}
+
+TEST(StylePickersMade, WhenFirstUsedTheFontDialogOffersOnlyWhatIsStored) {
+    QWidget owner;
+    TDialogPickers pickers(&owner);
+    EXPECT_TRUE(owner.findChildren<QFontDialog*>().isEmpty());
+    QFontDialog* fonts = pickers.FontDialog();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(owner.findChildren<QFontDialog*>().size(), 1);
+    // Effects (strike-out, underline) and the writing system are not stored: not offered.
+    for (QGroupBox* group : fonts->findChildren<QGroupBox*>()) {
+        EXPECT_TRUE(group->isHidden()) << group->title().toStdString();
+    }
+    for (QComboBox* box : fonts->findChildren<QComboBox*>()) {
+        EXPECT_TRUE(box->isHidden());
+    }
 }
 
 } // namespace

@@ -144,6 +144,13 @@ TEST_F(ButtonsPageTest, TheFirstButtonOfABarTickedOnWhileEmptyCanBeReached) {
     EXPECT_EQ(Buttons->MStButtonName->text(), QStringLiteral("A"));
 }
 
+TEST_F(ButtonsPageTest, ThePageSaysLeavingItSavesTheButtons) {
+    Open(StyleWithButtons({"A"}));
+    EXPECT_EQ(Buttons->MStSavedNote->text(),
+              QStringLiteral("Buttons are saved when you leave this page."));
+    EXPECT_TRUE(Buttons->isAncestorOf(Buttons->MStSavedNote));
+}
+
 TEST_F(ButtonsPageTest, ThirtyTwoButtonsRefuseANewOne) {
     std::vector<std::string> full;
     for (int n = 1; n <= 32; ++n) {

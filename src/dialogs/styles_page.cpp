@@ -246,6 +246,9 @@ void TStylesPage::StyNewClick() {
     StyListClick();
     Styles().push_back(kStylePrefix + *name);
     RefillAfterListChange();
+    // The style just made is the one to edit next.
+    StyList->setCurrentRow(FindItem(ToQString(*name)));
+    StyListClick();
 }
 
 void TStylesPage::StyCopyClick() {

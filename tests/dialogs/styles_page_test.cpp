@@ -49,8 +49,9 @@ TEST_F(StylesPageTest, NewTrimsRefusesTakenBlankAndCommaNamesAndWritesNothing) {
     EXPECT_EQ(Prompt.ButtonOk->toolTip(), QStringLiteral("Validate style"));
     EXPECT_EQ(*State().Working.Styles, (NameList{"S_Plain", "S_Dark", "S_Night"}));
     EXPECT_EQ(Listed(), (QStringList{"Dark", "Night", "Plain"}));
-    // The page is filled again: back on the default session's style.
-    EXPECT_EQ(State().StyleSection, "S_Dark");
+    // The page is filled again, on the style just made.
+    EXPECT_EQ(State().StyleSection, "S_Night");
+    EXPECT_EQ(Styles->StyList->currentItem()->text(), QStringLiteral("Night"));
     EXPECT_EQ(StyleListChanges, 1);
     EXPECT_TRUE(SessionStyles().contains(QStringLiteral("Night")));
     EXPECT_EQ(FileText(), before);

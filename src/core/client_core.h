@@ -43,6 +43,10 @@ inline constexpr std::size_t kReadMax = 16383;
 // The one-byte text that stands for a line that is not shown.
 inline constexpr char kNoDisplay = '\x06';
 
+// Added to the error of an autorun session that could not connect.
+inline constexpr const char* kChangeServerHint = "\n\nPress F1 to change the server "
+                                                 "(options, Connections page).";
+
 enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
 
 // How long a server may stay silent after the connect before the window says it is waited for.

@@ -140,10 +140,13 @@ void ClientCore::ShowNotice(std::string_view text) {
 }
 
 void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {
+    // A session run by itself that never got through: say where the server is changed, since
+    // nothing on the screen shows the way to the options.
+    const bool autorunFailed = SessionPhase == TSessionPhase::Connecting && Preferences.Autorun;
     View.SetStatusPanel(kPanelState, "State : Disconnect");
     View.SetStatusPanel(kPanelServer, "Server : Unavailable");
     View.SetTextBackground(CurrentStyle.AwayColor);
-    View.ShowMessage(ErrorBox(SocketErrorText(kind)));
+    View.ShowMessage(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
     errorCode = 0;
     CloseSocket();
 }

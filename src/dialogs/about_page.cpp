@@ -47,6 +47,7 @@ TAboutPage::TAboutPage(const std::string& osVersionText, QWidget* parent) : QWid
     panel->setObjectName(QStringLiteral("AboPanel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(2);
+    panel->setAccessibleName(QStringLiteral("About IVOK"));
 
     AboBanner = new QLabel(panel);
     AboBanner->setObjectName(QStringLiteral("AboBanner"));

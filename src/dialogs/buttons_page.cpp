@@ -73,6 +73,9 @@ TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHo
     MStStore = new QPushButton(QStringLiteral("Save the buttons configuration"), this);
     MStStore->setObjectName(QStringLiteral("MStStore"));
     MStStore->setAccessibleName(MStStore->text());
+    MStSavedNote = new QLabel(QString::fromLatin1(kSavedWhenLeftText), this);
+    MStSavedNote->setObjectName(QStringLiteral("MStSavedNote"));
+    MStSavedNote->setWordWrap(true);
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(numberLabel);
@@ -93,6 +96,7 @@ TButtonsPage::TButtonsPage(TOptionsState& state, TSettings& settings, TOptionsHo
     layout->addLayout(numberRow);
     layout->addLayout(fields);
     layout->addStretch();
+    layout->addWidget(MStSavedNote);
     layout->addWidget(MStStore, 0, Qt::AlignRight);
 
     connect(MStCheckButton, &QCheckBox::toggled, this, [this] { MStCheckButtonClick(); });
@@ -225,6 +229,9 @@ void TButtonsPage::MStNewClick() {
     ++style.Count;
     SetUpDown(place);
     ShowButton(place);
+    // The first button of a bar ticked on while empty: the number now has buttons to step.
+    MstButton->setEnabled(MStCheckButton->isChecked());
+    MstUpDown->setEnabled(MStCheckButton->isChecked());
     MStDel->setEnabled(true);
 }
 

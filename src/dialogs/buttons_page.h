@@ -23,6 +23,9 @@ namespace ivok {
 class TFormNB;
 class TFormOptionsInsert;
 
+// Leaving the page saves its buttons, also when the dialog is then cancelled: the page says so.
+inline constexpr const char* kSavedWhenLeftText = "Buttons are saved when you leave this page.";
+
 class TButtonsPage : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +65,8 @@ public:
     QLineEdit* MStButtonName = nullptr;
     QLineEdit* MStButtonCmd = nullptr;
     QPushButton* MStStore = nullptr;
+    // Says that leaving the page saves, whatever button later closes the dialog.
+    QLabel* MStSavedNote = nullptr;
 
 private:
     TFormOptionsInsert& Insert();

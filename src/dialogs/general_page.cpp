@@ -1,5 +1,6 @@
 #include "general_page.h"
 
+#include "accessible_names.h"
 #include "shown_names.h"
 #include "widget_text.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace ivok {
@@ -83,7 +85,7 @@ void TGeneralPage::CreateControls() {
     GenAutoSession->setObjectName(QStringLiteral("GenAutoSession"));
     GenAutoSession->setEditable(false);
     // The check box is the drop-down's label: a reader hears which session autorun runs.
-    GenAutoSession->setAccessibleName(QStringLiteral("Autorun session"));
+    NameCombo(*GenAutoSession, QStringLiteral("Autorun session"));
     auto* autorunLayout = new QHBoxLayout(autorun);
     autorunLayout->addWidget(GenAutoRun);
     autorunLayout->addWidget(GenAutoSession, 1);
@@ -94,6 +96,9 @@ void TGeneralPage::CreateControls() {
     GenKATime = new QLineEdit(keepAlive);
     GenKATime->setObjectName(QStringLiteral("GenKATime"));
     GenKATime->setMaxLength(kMinutesMaxLength);
+    // Minutes are typed as digits only (a stored negative count still shows as it is).
+    GenKATime->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), GenKATime));
     GenKATimeLabel = NewLabel("GenKATimeLabel", QStringLiteral("Timer :"), GenKATime, keepAlive);
     GenKAMinutesLabel =
         NewLabel("GenKAMinutesLabel", QStringLiteral("minutes"), nullptr, keepAlive);
@@ -270,6 +275,22 @@ void TGeneralPage::SetGeneral(TMainParam param) {
     GenSB->setChecked(param.ShowStatus);
     // 7.
     State.GeneralFilled = true;
+}
+
+void TGeneralPage::RefreshSessions() {
+    const bool had = GenAutoSession->currentIndex() >= 0;
+    const QString chosen = GenAutoSession->currentText();
+    GenAutoSession->clear();
+    if (State.Working.Configurations) {
+        GenAutoSession->addItems(SortedShownNames(*State.Working.Configurations));
+    }
+    int index = had ? GenAutoSession->findText(chosen, Qt::MatchFixedString) : -1;
+    // Autorun never points at a session that is gone: it stays on with the first session left,
+    // which the chooser shows.
+    if (index < 0 && GenAutoRun->isChecked() && GenAutoSession->count() > 0) {
+        index = 0;
+    }
+    GenAutoSession->setCurrentIndex(index);
 }
 
 bool TGeneralPage::TakeAtOk() {

@@ -41,6 +41,9 @@ public:
     // the error shown and the focus in the minutes box, when the minutes are not an integer;
     // then nothing is taken.
     bool TakeAtOk();
+    // The session list changed: the autorun chooser lists it again, keeping its choice (or,
+    // when that session is gone and autorun is on, taking the first one). Nothing else changes.
+    void RefreshSessions();
 
     // The "..." button: the wav chooser, then "close sound" when a file was chosen.
     void GenChooseWavClick();

@@ -1,6 +1,7 @@
 #include "insert.h"
 
 #include "dialog_frame.h"
+#include "mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,7 @@ TFormOptionsInsert::TFormOptionsInsert(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(Button3, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+    AssignMnemonics(this);
     setFixedSize(sizeHint());
     CentreOnScreen(this);
 }

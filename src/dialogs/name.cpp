@@ -2,6 +2,7 @@
 
 #include "dialog_frame.h"
 #include "hash_password_style.h"
+#include "mnemonics.h"
 #include "widget_text.h"
 
 #include <QApplication>
@@ -9,8 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ivok {
+
+namespace {
+// Room in a title bar beside its caption: the frame's buttons and margins.
+constexpr int kTitleRoom = 96;
+} // namespace
 
 TFormName::TFormName(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormName"));
@@ -43,6 +50,7 @@ TFormName::TFormName(QWidget* parent) : QDialog(parent) {
     connect(ButtonOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+    AssignMnemonics(this);
     setFixedSize(sizeHint());
 }
 
@@ -53,6 +61,9 @@ TFormName::~TFormName() {
 
 void TFormName::SetCaption(const std::string& caption) {
     setWindowTitle(ToQString(caption));
+    // Wide enough for the whole caption in the title bar, beside the frame's own buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleRoom;
+    setFixedWidth(std::max(sizeHint().width(), titleWidth));
     // The box has no label of its own: the caption says what to type into it.
     Name->setAccessibleName(windowTitle());
 }
@@ -102,8 +113,8 @@ void TFormName::CentreOver(const QWidget* caller) {
 
 void TFormName::PrepareNewName(const std::string& caption, const std::string& okHint,
                                const QWidget* over) {
-    CentreOver(over);
     SetCaption(caption);
+    CentreOver(over);
     SetText("");
     SetPasswordChar(0);
     SetOkHint(okHint);
@@ -111,16 +122,16 @@ void TFormName::PrepareNewName(const std::string& caption, const std::string& ok
 }
 
 void TFormName::PrepareRename(const std::string& currentName, const QWidget* over) {
-    CentreOver(over);
     SetCaption("New name :");
+    CentreOver(over);
     SetText(currentName);
     SetPasswordChar(0);
     SetOkHintsShown(false);
 }
 
 std::optional<std::string> TFormName::AskPassword(const std::string& caption, const QWidget* over) {
-    CentreOver(over);
     SetCaption(caption);
+    CentreOver(over);
     SetText("");
     SetPasswordChar('#');
     SetOkHint("Validate");

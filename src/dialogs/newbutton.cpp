@@ -1,6 +1,7 @@
 #include "newbutton.h"
 
 #include "dialog_frame.h"
+#include "mnemonics.h"
 #include "widget_text.h"
 
 #include <QGridLayout>
@@ -50,6 +51,7 @@ TFormNB::TFormNB(QWidget* parent) : QDialog(parent) {
     connect(NBButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(NBButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+    AssignMnemonics(this);
     setFixedSize(sizeHint());
     CentreOnScreen(this);
 }

@@ -1,9 +1,11 @@
 #include "options.h"
 
 #include "about_page.h"
+#include "accessible_names.h"
 #include "buttons_page.h"
 #include "dialog_frame.h"
 #include "general_page.h"
+#include "mnemonics.h"
 #include "sessions_page.h"
 #include "speech_page.h"
 #include "style_look_editor.h"
@@ -22,6 +24,8 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
                            const std::string& osVersionText, QWidget* parent)
     : QDialog(parent), Hooks(DefaultOptionsHooks(this)), SettingsFile(std::move(settings)),
       HandOverMain(handOver) {
+    // Before any drop-down of the pages exists.
+    RegisterNamedComboAccessible();
     setObjectName(QStringLiteral("FormOptions"));
     SetDialogFrame(this, true);
     setWindowTitle(QStringLiteral("IVOK Options"));
@@ -59,6 +63,13 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     connect(GenButtonOk, &QPushButton::clicked, this,
             [this] { RunGuarded(Hooks, [this] { GenButtonOkClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    // Ok and Cancel are there with every page: their letters are kept from every page's.
+    GenButtonOk->setText(QStringLiteral("&Ok"));
+    ButtonCancel->setText(QStringLiteral("&Cancel"));
+    for (int page = 0; page < PageControl->count(); ++page) {
+        AssignMnemonics(PageControl->widget(page), QStringLiteral("oc"));
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -101,17 +112,27 @@ void TFormOptions::SetStyles(TMainParam param) {
 }
 
 void TFormOptions::RefillGeneral() {
-    OptionsState.GeneralFilled = false;
-    SetGeneral(OptionsState.Working);
+    // Only the session chooser follows the list: what was typed on the page stays.
+    if (!OptionsState.GeneralFilled) {
+        SetGeneral(OptionsState.Working);
+        return;
+    }
+    General->RefreshSessions();
 }
 
 void TFormOptions::RefillSessions() {
-    OptionsState.SessionsFilled = false;
-    SetSessions(OptionsState.Working);
+    // Only the style chooser follows the list: the session shown and its unsaved fields stay.
+    Connections->RefreshStyles();
+    OptionsState.SessionsFilled = true;
 }
 
-void TFormOptions::ConStoreClick() {
-    Connections->ConStoreClick();
+bool TFormOptions::ConStoreClick() {
+    return Connections->ConStoreClick();
+}
+
+void TFormOptions::OpenOnNewSession() {
+    FirstSession = true;
+    PageControl->setCurrentIndex(kPageConnections);
 }
 
 void TFormOptions::MStStoreClick() {
@@ -126,11 +147,22 @@ void TFormOptions::showEvent(QShowEvent* event) {
     // A window shown again by the system (restored) is not a new show of the dialog.
     if (!event->spontaneous()) {
         RunGuarded(Hooks, [this] { FormShow(); });
+        if (FirstSession) {
+            // The name is asked once the dialog is on screen, over it.
+            QMetaObject::invokeMethod(
+                this, [this] { RunGuarded(Hooks, [this] { Connections->NewSessionToFill(); }); },
+                Qt::QueuedConnection);
+        }
     }
     QDialog::showEvent(event);
 }
 
 void TFormOptions::FormShow() {
+    // Every show starts from what the file holds: values left by a cancelled show are not
+    // taken by a later OK.
+    OptionsState.GeneralFilled = false;
+    OptionsState.SessionsFilled = false;
+    OptionsState.StylesFilled = false;
     OptionsState.Working = HandOverMain;
     SetGeneral(OptionsState.Working);
     SetSessions(OptionsState.Working);
@@ -147,11 +179,24 @@ void TFormOptions::PageControlChanging(int leaving) {
 }
 
 void TFormOptions::GenButtonOkClick() {
+    // Every check comes first: a failure keeps the dialog open on the page and field to mend,
+    // and nothing is taken.
+    if (!Connections->CheckFields()) {
+        PageControl->setCurrentIndex(kPageConnections);
+        Connections->RefusedField->setFocus();
+        return;
+    }
     if (!General->TakeAtOk()) {
         PageControl->setCurrentIndex(kPageGeneral);
         General->GenKATime->setFocus();
         return;
     }
+    if (FirstSession && OptionsState.SessionSection.size() > 2) {
+        // The first session made: it is the one the next starts run, and it runs now.
+        OptionsState.Working.Autorun = true;
+        OptionsState.Working.DefaultConfiguration = OptionsState.SessionSection;
+    }
+    FirstSession = false;
     HandOverMain = OptionsState.Working;
     // Each save reports its own failure; the others still run and the dialog closes with OK.
     RunGuarded(Hooks, [this] { ConStoreClick(); });

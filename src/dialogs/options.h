@@ -59,7 +59,7 @@ public:
     void RefillSessions();
 
     // The page saves OK runs, in this order.
-    void ConStoreClick();
+    bool ConStoreClick();
     void MStStoreClick();
     void StyStoreClick();
 
@@ -68,6 +68,9 @@ public:
     void GenButtonOkClick();
     // Each show: the working preferences from the hand-over set, then the page fills.
     void FormShow();
+    // The first start: the next show opens on the Connections page and asks at once for a new
+    // session's name; OK with that session complete makes it the autorun session.
+    void OpenOnNewSession();
 
     TOptionsState& State() { return OptionsState; }
     TSettings& Settings() { return SettingsFile; }
@@ -99,6 +102,7 @@ private:
     TMainParam& HandOverMain;
     TOptionsState OptionsState;
     int ShownPage = kPageGeneral;
+    bool FirstSession = false;
 };
 
 } // namespace ivok

@@ -1,5 +1,6 @@
 #include "options_hooks.h"
 
+#include "accessible_names.h"
 #include "widget_text.h"
 
 #include <QMessageBox>
@@ -33,6 +34,7 @@ TOptionsHooks DefaultOptionsHooks(QWidget* owner) {
         box.setText(ToQString(message.Text));
         box.setTextFormat(Qt::PlainText);
         box.setIcon(BoxIcon(message.Icon));
+        NameBoxIcon(box);
         if (!message.YesNo) {
             box.setStandardButtons(QMessageBox::Ok);
             box.exec();

@@ -1,6 +1,8 @@
 #include "select.h"
 
+#include "accessible_names.h"
 #include "dialog_frame.h"
+#include "mnemonics.h"
 #include "widget_text.h"
 
 #include <QHBoxLayout>
@@ -28,6 +30,8 @@ TFormSelection::TFormSelection(QWidget* parent) : QDialog(parent) {
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setUniformItemSizes(true);
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label1->setBuddy(ListBox);
+    ListBox->setAccessibleName(CaptionAsName(Label1->text()));
     ListBox->setFixedHeight(kItemHeight * kVisibleItems + 2 * ListBox->frameWidth());
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -49,6 +53,7 @@ TFormSelection::TFormSelection(QWidget* parent) : QDialog(parent) {
     connect(Button1, &QPushButton::clicked, this, [this] { ListBoxDblClick(); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+    AssignMnemonics(this);
     setFixedSize(sizeHint());
     CentreOnScreen(this);
 }

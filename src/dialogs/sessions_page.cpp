@@ -1,5 +1,6 @@
 #include "sessions_page.h"
 
+#include "accessible_names.h"
 #include "hash_password_style.h"
 #include "modal_result.h"
 #include "name.h"
@@ -56,6 +57,19 @@ std::string TrimName(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+const char* RefusalText(TNameRefusal refusal) {
+    switch (refusal) {
+    case TNameRefusal::Unstorable:
+        return "\"]\", \"=\" and \",\" cannot be part of a name.   ";
+    case TNameRefusal::Taken:
+        return "That name exists.   ";
+    case TNameRefusal::None:
+    case TNameRefusal::Empty:
+        break;
+    }
+    return nullptr;
+}
+
 TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions,
                                const std::string& current) {
     if (TrimName(name).empty()) {
@@ -95,7 +109,8 @@ TSessionsPage::TSessionsPage(TOptionsState& state, TOptionsHooks& hooks, TSettin
     connect(ConRen, &QToolButton::clicked, this, guarded(&TSessionsPage::ConRenClick));
     connect(ConDel, &QToolButton::clicked, this, guarded(&TSessionsPage::ConDelClick));
     connect(ConCopy, &QToolButton::clicked, this, guarded(&TSessionsPage::ConCopyClick));
-    connect(ConStore, &QPushButton::clicked, this, guarded(&TSessionsPage::ConStoreClick));
+    connect(ConStore, &QPushButton::clicked, this,
+            [this] { RunGuarded(Hooks, [this] { ConStoreClick(); }); });
     connect(ConList, &QListWidget::currentRowChanged, this, guarded(&TSessionsPage::ConListClick));
 }
 
@@ -153,6 +168,7 @@ void TSessionsPage::CreateControls() {
         label->setBuddy(field);
         form->addRow(label, field);
     }
+    NameCombo(*ConStyles, ComboName(*ConStyles));
     form->addRow(ConStore);
 
     auto* layout = new QHBoxLayout(this);
@@ -240,16 +256,27 @@ TSessionsPage::AskName(const std::function<void()>& prepare,
     if (FormName == nullptr) {
         return std::nullopt;
     }
-    // A refused name shows the prompt again, until a name is taken or the user cancels.
+    // A refused name shows the prompt again, with why and with what was typed, until a name is
+    // taken or the user cancels.
+    std::optional<std::string> refused;
     for (;;) {
         prepare();
+        if (refused) {
+            FormName->SetText(*refused);
+        }
         if (Hooks.RunModal(*FormName) != mrOk) {
             return std::nullopt;
         }
-        const std::string name = clean(FormName->Text());
-        if (refuse(name) == TNameRefusal::None) {
+        const std::string typed = FormName->Text();
+        const std::string name = clean(typed);
+        const TNameRefusal refusal = refuse(name);
+        if (refusal == TNameRefusal::None) {
             return name;
         }
+        if (const char* why = RefusalText(refusal)) {
+            ShowError(why);
+        }
+        refused = typed;
     }
 }
 
@@ -350,29 +377,63 @@ void TSessionsPage::ShowError(const std::string& text) {
     Hooks.ShowMessage({"IVOK Error :", text, TOptionsIcon::Warning});
 }
 
-void TSessionsPage::ConStoreClick() {
-    const std::string section = "C_" + FromQString(SelectedName());
+std::optional<TConfigParam> TSessionsPage::CheckFields() {
     TConfigParam param;
-    param.Section = section;
+    param.Section = "C_" + FromQString(SelectedName());
     param.Server = FromQString(ConServer->text());
     param.Port = FromQString(ConPort->text());
     param.Login = FromQString(ConLogin->text());
     param.Password = FromQString(ConPassword->text());
     param.Style = "S_" + FromQString(ConStyles->currentText());
     param.BootCmd = FromQString(ConBootCmd->text());
-    if (param.Server.empty()) {
-        ShowError("Server name is empty !   ");
-        return;
+    const std::pair<const char*, QWidget*> refusal =
+        param.Server.empty()
+            ? std::pair<const char*, QWidget*>{"Server name is empty !   ", ConServer}
+        : param.Port.empty()
+            ? std::pair<const char*, QWidget*>{"Port Number is empty !   ", ConPort}
+        : param.Style == "S_"
+            ? std::pair<const char*, QWidget*>{"Style type is empty !   ", ConStyles}
+            : std::pair<const char*, QWidget*>{nullptr, nullptr};
+    if (refusal.first != nullptr) {
+        ShowError(refusal.first);
+        // The field to mend has the focus when the box closes.
+        RefusedField = refusal.second;
+        RefusedField->setFocus();
+        return std::nullopt;
     }
-    if (param.Port.empty()) {
-        ShowError("Port Number is empty !   ");
-        return;
+    return param;
+}
+
+bool TSessionsPage::ConStoreClick() {
+    const std::optional<TConfigParam> param = CheckFields();
+    if (!param) {
+        return false;
     }
-    if (param.Style == "S_") {
-        ShowError("Style type is empty !   ");
-        return;
+    Settings.WriteConfigParam(param->Section, *param);
+    return true;
+}
+
+void TSessionsPage::RefreshStyles() {
+    // Only the style chooser changes: the session selected and the fields typed stay.
+    const QString chosen = ConStyles->currentText();
+    const bool had = ConStyles->currentIndex() >= 0;
+    ConStyles->clear();
+    if (State.Working.Styles) {
+        ConStyles->addItems(SortedShownNames(*State.Working.Styles));
     }
-    Settings.WriteConfigParam(section, param);
+    ConStyles->setCurrentIndex(had ? ConStyles->findText(chosen, Qt::MatchFixedString) : -1);
+}
+
+bool TSessionsPage::NewSessionToFill() {
+    const int rows = ConList->count();
+    ConNewClick();
+    if (ConList->count() == rows) {
+        return false;
+    }
+    // A server of our own choosing would be dialled without the user ever typing one.
+    ConServer->clear();
+    ConServer->setFocus();
+    return true;
 }
 
 } // namespace ivok

@@ -29,6 +29,10 @@ enum class TNameRefusal { None, Empty, Unstorable, Taken };
 TNameRefusal RefuseSessionName(const std::string& name, const NameList& sessions,
                                const std::string& current = {});
 
+// Why a name is refused, as the user is told; nothing for an empty name (the prompt is just
+// shown again) or an accepted one.
+const char* RefusalText(TNameRefusal refusal);
+
 // Trims leading and trailing blanks and control characters.
 std::string TrimName(const std::string& text);
 
@@ -52,8 +56,17 @@ public:
     void ConRenClick();
     void ConCopyClick();
     void ConDelClick();
-    // "Save this session"; also run by the dialog's OK.
-    void ConStoreClick();
+    // "Save this session"; also run by the dialog's OK. False, with the error shown and the
+    // focus in the field to mend, when a field is missing; nothing is written then.
+    bool ConStoreClick();
+    // The session shown, as it would be saved; nothing, with the error shown, when a field is
+    // missing.
+    std::optional<TConfigParam> CheckFields();
+    // The style list changed: the style chooser lists it again, keeping its choice; nothing
+    // else on the page changes.
+    void RefreshStyles();
+    // New, then an empty server to type with the focus in it. False when no session was made.
+    bool NewSessionToFill();
 
     QToolButton* ConNew = nullptr;
     QToolButton* ConRen = nullptr;
@@ -67,6 +80,8 @@ public:
     QComboBox* ConStyles = nullptr;
     QLineEdit* ConBootCmd = nullptr;
     QPushButton* ConStore = nullptr;
+    // The field the last refused save wants mended.
+    QWidget* RefusedField = nullptr;
 
 private:
     void CreateControls();

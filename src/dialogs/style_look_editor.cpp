@@ -1,5 +1,6 @@
 #include "style_look_editor.h"
 
+#include "accessible_names.h"
 #include "style_pickers.h"
 #include "widget_text.h"
 
@@ -30,7 +31,7 @@ QPushButton* FlatButton(const char* caption, const char* hint, const char* objec
 TColorSwatch* Swatch(const char* objectName, const char* accessibleName, QWidget* parent) {
     auto* swatch = new TColorSwatch(parent);
     swatch->setObjectName(QString::fromLatin1(objectName));
-    swatch->setAccessibleName(QString::fromLatin1(accessibleName));
+    swatch->SetCaption(QString::fromLatin1(accessibleName));
     return swatch;
 }
 
@@ -51,6 +52,13 @@ void TColorSwatch::Paint(TColor color) {
     painter.drawRect(0, 0, kSwatchSide - 1, kSwatchSide - 1);
     painter.end();
     setPixmap(picture);
+    // A reader hears the colour itself, not only what it is the colour of.
+    setAccessibleName(Caption + QStringLiteral(" ") + ToQColor(color).name().toUpper());
+}
+
+void TColorSwatch::SetCaption(const QString& caption) {
+    Caption = caption;
+    Paint(Shown);
 }
 
 void TColorSwatch::mousePressEvent(QMouseEvent* event) {
@@ -72,7 +80,7 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     StyCB = new QComboBox(this);
     StyCB->setObjectName(QStringLiteral("StyCB"));
     StyCB->setEditable(false);
-    StyCB->setAccessibleName(QStringLiteral("Category"));
+    NameCombo(*StyCB, QStringLiteral("Category"));
     for (const char* entry : kCategoryEntries) {
         StyCB->addItem(QString::fromLatin1(entry));
     }
@@ -96,7 +104,9 @@ TStyleLookEditor::TStyleLookEditor(TOptionsState& state, TStylePickers& pickers,
     Preview->setTextFormat(Qt::PlainText);
     Preview->setAutoFillBackground(true);
     Preview->setFrameShape(QFrame::Box);
-    Preview->setAccessibleName(QStringLiteral("Preview"));
+    // The sample is what a reader should hear; what it is comes as the description.
+    Preview->setAccessibleName(Preview->text());
+    Preview->setAccessibleDescription(QStringLiteral("Preview"));
     // One line, as high as its font needs; the room left goes below it.
     Preview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Preview->setMargin(4);

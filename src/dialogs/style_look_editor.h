@@ -26,6 +26,8 @@ public:
     explicit TColorSwatch(QWidget* parent = nullptr);
     void Paint(TColor color);
     TColor Color() const { return Shown; }
+    // What the swatch is the colour of; its accessible name adds the colour shown.
+    void SetCaption(const QString& caption);
 
 signals:
     void clicked();
@@ -35,6 +37,7 @@ protected:
 
 private:
     TColor Shown = 0;
+    QString Caption;
 };
 
 // The chooser's entries, in their order; entries 4 and 5 are the categories Other and Emote.

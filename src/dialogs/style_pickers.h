@@ -41,10 +41,13 @@ public:
     std::optional<QFont> PickFont(const QString& face) override;
     std::optional<QColor> PickColor(std::optional<QColor> start) override;
 
-    QFontDialog* FontDialog() const { return DialogFont.get(); }
-    QColorDialog* ColorDialog() const { return DialogColor.get(); }
+    // Each dialog is made when first used: the font dialog fills long lists of faces and sizes,
+    // which would otherwise be walked by assistive software while the options dialog opens.
+    QFontDialog* FontDialog();
+    QColorDialog* ColorDialog();
 
 private:
+    QWidget* Parent;
     std::unique_ptr<QFontDialog> DialogFont;
     std::unique_ptr<QColorDialog> DialogColor;
 };

@@ -1,5 +1,6 @@
 #include "styles_page.h"
 
+#include "accessible_names.h"
 #include "name.h"
 #include "picture_button.h"
 #include "sessions_page.h"
@@ -147,15 +148,28 @@ std::optional<std::string>
 TStylesPage::AskName(const std::function<void()>& prepare,
                      const std::function<std::string(const std::string&)>& clean,
                      const std::string& except) {
+    std::optional<std::string> refused;
     for (;;) {
         prepare();
+        if (refused) {
+            Prompt().SetText(*refused); // shown again to be mended
+        }
         if (Hooks.RunModal(Prompt()) != mrOk) {
             return std::nullopt;
         }
-        std::string name = clean(Prompt().Text());
+        const std::string typed = Prompt().Text();
+        std::string name = clean(typed);
         if (!NameRefused(name, except)) {
             return name;
         }
+        const bool unstorable = name.find_first_of(",]=\r\n") != std::string::npos;
+        if (!TrimName(name).empty()) {
+            Hooks.ShowMessage(
+                {"IVOK Error :",
+                 RefusalText(unstorable ? TNameRefusal::Unstorable : TNameRefusal::Taken),
+                 TOptionsIcon::Warning});
+        }
+        refused = typed;
     }
 }
 
@@ -232,6 +246,9 @@ void TStylesPage::StyNewClick() {
     StyListClick();
     Styles().push_back(kStylePrefix + *name);
     RefillAfterListChange();
+    // The style just made is the one to edit next.
+    StyList->setCurrentRow(FindItem(ToQString(*name)));
+    StyListClick();
 }
 
 void TStylesPage::StyCopyClick() {

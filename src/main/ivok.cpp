@@ -282,7 +282,11 @@ void TFormIVOK::showEvent(QShowEvent* event) {
 void TFormIVOK::FormShow() {
     if (!TrayRestoreMark) {
         ClientCore& core = Core();
-        if (core.MainParam().Autorun) {
+        if (FirstShowing) {
+            const std::function<void()> first = std::move(FirstShowing);
+            FirstShowing = nullptr;
+            first();
+        } else if (core.MainParam().Autorun) {
             StartSession(core.MainParam().DefaultConfiguration);
         } else {
             const std::optional<std::string> chosen = PickSession();

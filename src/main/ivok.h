@@ -107,6 +107,12 @@ public:
     // The options dialog, run modally on the hand-over set it is given; true when it closed
     // with OK (the edited set is then what it gives back).
     std::function<bool(TOptionsHandOver& handOver)> RunOptionsDialog;
+    // Run once, at the first showing, in place of autorun or the session picker (a start with
+    // no settings file asks for a session first).
+    std::function<void()> FirstShowing;
+    // Runs a session; a start that fails (a port that is not a number) is shown in the
+    // standard error box.
+    void StartSession(const std::string& sectionName);
 
     // What one read event takes at most before the window handles its keys again, in bytes
     // (0: all that is waiting).
@@ -195,7 +201,6 @@ private:
     void UserMenuClick(TUserCommand command);
     // Runs a handler; an exception that escapes it is shown in the standard error box.
     void Guarded(const std::function<void()>& handler);
-    void StartSession(const std::string& sectionName);
     // The read event: reads of at most 16 383 bytes until nothing is waiting or `limit` bytes
     // (0: no limit) were taken; the rest is read by a later event.
     void SocketReadEvent(std::size_t limit);

@@ -279,6 +279,10 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
         StatusBar->SetPanel(kPanelLock, locked ? "Lock" : "Unlock");
     } else if (key == vk::F11) {
         core.UpdateStyle(core.CurrentSession());
+        // The whole style: the text window's colour and face too, not only the buttons.
+        SetTextBackground(core.TextInColour());
+        SetTextFont(core.Style().Font);
+        ListBoxMC->viewport()->update();
         FormResize();
     }
 }

@@ -3,6 +3,7 @@
 // the options dialog when first asked for), then the event loop.
 #include "application.h"
 #include "away.h"
+#include "first_start.h"
 #include "insert.h"
 #include "ivok.h"
 #include "ivok_accessible.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
         // The main window and the tray take the application's icon.
         app.setWindowIcon(ivok::ProgramIcon());
         const std::string programDirectory = QFile::encodeName(folder).toStdString();
+        const bool firstStart = ivok::IsFirstStart(programDirectory);
+        if (firstStart) {
+            ivok::WriteFirstStartSettings(programDirectory);
+        }
 
         ivok::TFormIVOK formIVOK(programDirectory);
         ivok::TFormSelection formSelection(&formIVOK);
@@ -77,6 +82,9 @@ int main(int argc, char** argv) {
         // The options dialog, second in line, is made when first asked for: nothing of it shows
         // before, and its pages are the costliest part of start-up.
         ivok::TOptionsOnDemand formOptions(formIVOK, formName, formOptionsInsert, formNB);
+        if (firstStart) {
+            ivok::OfferFirstSession(formIVOK, formOptions);
+        }
         QObject::connect(
             &formIVOK, &ivok::TFormIVOK::EndProgramRequested, &app, [] { QApplication::exit(0); },
             Qt::QueuedConnection);

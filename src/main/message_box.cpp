@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include "accessible_names.h"
 #include "widget_text.h"
 
 #include <QMessageBox>
@@ -31,6 +32,7 @@ TMsgResult ShowMessageBox(QWidget* parent, const TMessage& message) {
     box.setText(ToQString(message.Text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(BoxIcon(message.Icon));
+    NameBoxIcon(box);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     QPushButton* cancel = nullptr;
     if (message.Buttons == TMsgButtons::OkCancel) {
@@ -52,6 +54,7 @@ void ShowStandardError(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    NameBoxIcon(box);
     box.exec();
 }
 

@@ -121,6 +121,39 @@ TEST(CoreSocketEvents, ErrorsShowTheirTextAndClose) {
     }
 }
 
+TEST(CoreSocketEvents, AnAutorunStartThatNeverConnectsSaysHowToChangeTheServer) {
+    const std::string refused = "Connection refused !\nMaybe, the server is down ...    ";
+    const std::string lost = "No Connection !\nMaybe, the server is down ...    ";
+    struct Case {
+        const char* Name;
+        bool Autorun;
+        bool ConnectedFirst;
+        TSocketError Kind;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"autorun, refused", true, false, TSocketError::Connect,
+         refused + "\n\nPress F1 to change the server (options, Connections page)."},
+        {"picked session, refused", false, false, TSocketError::Connect, refused},
+        {"autorun, lost after connecting", true, true, TSocketError::Receive, lost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CoreRig rig;
+        rig.Store.Main.Autorun = c.Autorun;
+        rig.Core.LoadSettings();
+        rig.Core.RunSession("C_Home");
+        if (c.ConnectedFirst) {
+            rig.Core.ClientSocketConnecting();
+            rig.Core.ClientSocketConnect();
+        }
+        int code = 10061;
+        rig.Core.ClientSocketError(c.Kind, code);
+        ASSERT_EQ(rig.View.Messages.size(), 1u);
+        EXPECT_EQ(rig.View.Messages[0].Text, c.Text);
+    }
+}
+
 TEST(CoreSocketEvents, ConnectingDisablesAndConnectLowersAway) {
     CoreRig rig;
     rig.Core.RunSession("C_Home");

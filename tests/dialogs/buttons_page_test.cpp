@@ -130,6 +130,27 @@ TEST_F(ButtonsPageTest, AStyleWithoutButtonsOffersOnlyAfter) {
     EXPECT_EQ(Answers.Seen.size(), 1u);
 }
 
+TEST_F(ButtonsPageTest, TheFirstButtonOfABarTickedOnWhileEmptyCanBeReached) {
+    std::string text = StyleWithButtons({});
+    text.replace(text.find("Buttons=yes"), 11, "Buttons=no");
+    Open(text);
+    Buttons->MStCheckButton->setChecked(true);
+    AnswerNew(mrYes, QStringLiteral("A"));
+    Buttons->MStNew->click();
+    AnswerNew(mrYes, QStringLiteral("B"));
+    Buttons->MStNew->click();
+    EXPECT_TRUE(Buttons->MstUpDown->isEnabled());
+    ShowNumber(1);
+    EXPECT_EQ(Buttons->MStButtonName->text(), QStringLiteral("A"));
+}
+
+TEST_F(ButtonsPageTest, ThePageSaysLeavingItSavesTheButtons) {
+    Open(StyleWithButtons({"A"}));
+    EXPECT_EQ(Buttons->MStSavedNote->text(),
+              QStringLiteral("Buttons are saved when you leave this page."));
+    EXPECT_TRUE(Buttons->isAncestorOf(Buttons->MStSavedNote));
+}
+
 TEST_F(ButtonsPageTest, ThirtyTwoButtonsRefuseANewOne) {
     std::vector<std::string> full;
     for (int n = 1; n <= 32; ++n) {

@@ -29,7 +29,8 @@ constexpr const char* kGeneralFile = "[Main]\n"
                                      "BeepMode=1\n"
                                      "UDMode=1\n"
                                      "AllConfigurations=C_Home,C_Work\n"
-                                     "AllStyles=S_Plain\n";
+                                     "AllStyles=S_Plain\n"
+                                     "[C_Home]\nStyle=S_Plain\n";
 
 struct GeneralRow {
     const char* Control;
@@ -152,7 +153,8 @@ TEST_F(OptionsTest, TheLockPanelFollowsTheBoxBeforeOk) {
 
 TEST_F(OptionsTest, AutorunWithNoSessionChosenGoesOffInsteadOfStoringANamelessSession) {
     // The default session is no longer in the list: nothing is selected.
-    Start("[Main]\nAutorun=yes\nDefaultConfiguration=C_Gone\nAllConfigurations=C_a,C_b\n");
+    Start("[Main]\nAutorun=yes\nDefaultConfiguration=C_Gone\nAllConfigurations=C_a,C_b\n"
+          "AllStyles=S_Plain\n[C_a]\nStyle=S_Plain\n");
     EXPECT_EQ(Exec([this] {
                   EXPECT_EQ(Form->General->GenAutoSession->currentIndex(), -1);
                   Form->GenButtonOk->click();

@@ -18,9 +18,9 @@ TEST_F(InsertTest, CaptionAndControls) {
     EXPECT_EQ(Form.windowTitle(), QStringLiteral(" IVOK : New button"));
     EXPECT_EQ(Form.Label1->text(), QStringLiteral("Insert a button before or after button "));
     EXPECT_EQ(Form.Number->text(), QStringLiteral("1"));
-    EXPECT_EQ(Form.Button1->text(), QStringLiteral("Before"));
-    EXPECT_EQ(Form.Button2->text(), QStringLiteral("After"));
-    EXPECT_EQ(Form.Button3->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Form.Button1->text().remove(QLatin1Char('&')), QStringLiteral("Before"));
+    EXPECT_EQ(Form.Button2->text().remove(QLatin1Char('&')), QStringLiteral("After"));
+    EXPECT_EQ(Form.Button3->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
     EXPECT_TRUE(Form.Button1->isDefault());
 }
 

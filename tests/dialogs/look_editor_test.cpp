@@ -95,15 +95,15 @@ TEST_F(LookEditorTest, LoadingAStyleOnEmoteCommitsLaterIntoEmote) {
     EXPECT_EQ(State().WorkingStyle.look(tcDefault).Size, 8);
 }
 
-TEST_F(LookEditorTest, ShowingAgainKeepsUnsavedEditsAndReturnsToTheFirstEntry) {
+TEST_F(LookEditorTest, ShowingAgainStartsFromTheFileOnTheFirstEntry) {
     Open(kTwoStyles);
     const std::string before = FileText();
     Editor().ChooseCategory(3); // Me, 12 points
     Pickers.Fonts.push_back(ChosenFont(QStringLiteral("Mono"), 20, false, false));
     Editor().StyFontStyleSize->click();
-    Form->FormShow(); // the page is not filled again
+    Form->FormShow(); // a cancelled show's edits are not carried into the next
     EXPECT_EQ(Editor().StyCB->currentIndex(), 0);
-    EXPECT_EQ(State().WorkingStyle.look(tcMe).Size, 20);
+    EXPECT_EQ(State().WorkingStyle.look(tcMe).Size, 12);
     EXPECT_EQ(Editor().StySize->text(), QStringLiteral("9"));
     EXPECT_EQ(FileText(), before);
 }

@@ -34,6 +34,8 @@ public:
     }
 
     void Then(TAnswer answer) { Queue.push_back(std::move(answer)); }
+    // An answer for the very next dialog, before those queued.
+    void Next(TAnswer answer) { Queue.push_front(std::move(answer)); }
     // A message box answered with its button `which`.
     void ThenBox(QMessageBox::StandardButton which) {
         Then([which](QDialog& dialog) {

@@ -18,8 +18,8 @@ protected:
 TEST_F(NameTest, CaptionAndControlsBeforeAnyCaller) {
     EXPECT_EQ(Form.windowTitle(), QStringLiteral("Name :"));
     EXPECT_EQ(Form.Name->maxLength(), 40);
-    EXPECT_EQ(Form.ButtonOk->text(), QStringLiteral("Ok"));
-    EXPECT_EQ(Form.ButtonCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Form.ButtonOk->text().remove(QLatin1Char('&')), QStringLiteral("Ok"));
+    EXPECT_EQ(Form.ButtonCancel->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
     EXPECT_TRUE(Form.ButtonOk->isDefault());
     EXPECT_FALSE(Form.ButtonCancel->isDefault());
     EXPECT_EQ(Form.ButtonOk->toolTip(), QStringLiteral("Validate password"));

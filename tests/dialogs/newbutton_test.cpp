@@ -16,10 +16,10 @@ protected:
 };
 
 TEST_F(NewButtonTest, LabelsButtonsAndNoDefaultButton) {
-    EXPECT_EQ(Form.LabelName->text(), QStringLiteral("Button name :"));
-    EXPECT_EQ(Form.LabelCmd->text(), QStringLiteral("Button Command :"));
-    EXPECT_EQ(Form.NBButton1->text(), QStringLiteral("Ok"));
-    EXPECT_EQ(Form.NBButton2->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Form.LabelName->text().remove(QLatin1Char('&')), QStringLiteral("Button name :"));
+    EXPECT_EQ(Form.LabelCmd->text().remove(QLatin1Char('&')), QStringLiteral("Button Command :"));
+    EXPECT_EQ(Form.NBButton1->text().remove(QLatin1Char('&')), QStringLiteral("Ok"));
+    EXPECT_EQ(Form.NBButton2->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
     EXPECT_FALSE(Form.NBButton1->isDefault());
     EXPECT_FALSE(Form.NBButton2->isDefault());
     EXPECT_EQ(Form.NBName->accessibleName(), QStringLiteral("Button name :"));

@@ -33,9 +33,10 @@ protected:
 
 TEST_F(SelectionTest, CaptionAndControls) {
     EXPECT_EQ(Form.windowTitle(), QStringLiteral(" IVOK :"));
-    EXPECT_EQ(Form.Label1->text(), QStringLiteral("Please, choose a session :"));
-    EXPECT_EQ(Form.Button1->text(), QStringLiteral("Ok"));
-    EXPECT_EQ(Form.Button2->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Form.Label1->text().remove(QLatin1Char('&')),
+              QStringLiteral("Please, choose a session :"));
+    EXPECT_EQ(Form.Button1->text().remove(QLatin1Char('&')), QStringLiteral("Ok"));
+    EXPECT_EQ(Form.Button2->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
     EXPECT_TRUE(Form.Button1->isDefault());
     EXPECT_FALSE(Form.Button2->isDefault());
     // Fixed frame with the system menu only: a close button, no minimise or maximise.

@@ -64,7 +64,11 @@ TEST_F(SessionsTest, NewTrimsTheNameAndAsksAgainForAnExistingOne) {
     Page->ConNew->click();
     ASSERT_EQ(Shown.size(), 2u);
     EXPECT_EQ(Shown[0].Caption, "Session name :");
-    EXPECT_EQ(Shown[1].Text, "");
+    // Asked again with what was typed, and told why.
+    EXPECT_EQ(Shown[1].Text, "home");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Title, "IVOK Error :");
+    EXPECT_EQ(Messages[0].Text, "That name exists.   ");
     EXPECT_EQ(Name.ButtonOk->toolTip(), QStringLiteral("Validate session"));
     EXPECT_EQ(Name.ButtonCancel->toolTip(), QStringLiteral("Cancel operation"));
     EXPECT_EQ(Listed(), (QStringList{"Cafe", "Home", "Work"}));
@@ -79,7 +83,10 @@ TEST_F(SessionsTest, NewTrimsTheNameAndAsksAgainForAnExistingOne) {
 struct RefusedName {
     const char* Name;
     const char* Typed;
+    const char* Why; // the message shown, "" for none
 };
+
+constexpr const char* kUnstorable = "\"]\", \"=\" and \",\" cannot be part of a name.   ";
 
 class NewRefusesTest : public SessionsTest, public ::testing::WithParamInterface<RefusedName> {};
 
@@ -87,17 +94,25 @@ TEST_P(NewRefusesTest, ThePromptComesBackAndCancelCreatesNothing) {
     AnswerName(GetParam().Typed);
     AnswerCancel();
     Page->ConNew->click();
-    EXPECT_EQ(Shown.size(), 2u);
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[1].Text, GetParam().Typed);
+    if (GetParam().Why[0] == '\0') {
+        EXPECT_TRUE(Messages.empty());
+    } else {
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].Text, GetParam().Why);
+    }
     EXPECT_EQ(Listed(), (QStringList{"Home", "Work"}));
     EXPECT_EQ(Current.Configurations->size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NewRefusesTest,
-                         ::testing::Values(RefusedName{"Empty", ""}, RefusedName{"Blank", "  "},
-                                           RefusedName{"Comma", "a,b"},
-                                           RefusedName{"Bracket", "a]b"},
-                                           RefusedName{"Equals", "a=b"},
-                                           RefusedName{"Taken", "WORK"}),
+                         ::testing::Values(RefusedName{"Empty", "", ""},
+                                           RefusedName{"Blank", "  ", ""},
+                                           RefusedName{"Comma", "a,b", kUnstorable},
+                                           RefusedName{"Bracket", "a]b", kUnstorable},
+                                           RefusedName{"Equals", "a=b", kUnstorable},
+                                           RefusedName{"Taken", "WORK", "That name exists.   "}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SessionsTest, CopyWritesTheStoredValuesAtOnce) {

@@ -130,13 +130,26 @@ protected:
         return names;
     }
     // Answers the one-line prompt with `text` and OK (or Cancel when `ok` is false).
+    // A box saying why the name before was refused is recorded and closed first.
     void PromptAnswer(const QString& text, bool ok = true) {
-        Answers.Then([text, ok](QDialog& dialog) {
+        Answers.Then(PromptAnswerOf(text, ok));
+    }
+    TModalAnswers::TAnswer PromptAnswerOf(const QString& text, bool ok) {
+        return [this, text, ok](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                Refusals << box->text();
+                box->button(QMessageBox::Ok)->click();
+                Answers.Next(PromptAnswerOf(text, ok));
+                return;
+            }
             auto& prompt = static_cast<TFormName&>(dialog);
+            PromptTexts << prompt.Name->text();
             prompt.Name->setText(text);
             prompt.done(ok ? mrOk : mrCancel);
-        });
+        };
     }
+    QStringList Refusals;    // the texts of the boxes that refused a name
+    QStringList PromptTexts; // what each prompt showed when it opened
 
     QTemporaryDir Dir;
     TSettings Store;

@@ -38,13 +38,20 @@ TEST_F(StylesPageTest, NewTrimsRefusesTakenBlankAndCommaNamesAndWritesNothing) {
     PromptAnswer(QStringLiteral("a]b"));  // would break its section line
     PromptAnswer(QStringLiteral("  Night \t"));
     Styles->StyNew->click();
-    ASSERT_EQ(Answers.Seen.size(), 5u);
+    ASSERT_EQ(Answers.Seen.size(), 8u); // five prompts, three of them after a box saying why
+    const QString unstorable =
+        QStringLiteral("\"]\", \"=\" and \",\" cannot be part of a name.   ");
+    EXPECT_EQ(Refusals,
+              (QStringList{QStringLiteral("That name exists.   "), unstorable, unstorable}));
+    // Each prompt after a refusal shows what was typed, to be mended.
+    EXPECT_EQ(PromptTexts, (QStringList{"", "dark", "   ", "a,b", "a]b"}));
     EXPECT_EQ(Answers.Seen[0].Title, QStringLiteral("Style name :"));
     EXPECT_EQ(Prompt.ButtonOk->toolTip(), QStringLiteral("Validate style"));
     EXPECT_EQ(*State().Working.Styles, (NameList{"S_Plain", "S_Dark", "S_Night"}));
     EXPECT_EQ(Listed(), (QStringList{"Dark", "Night", "Plain"}));
-    // The page is filled again: back on the default session's style.
-    EXPECT_EQ(State().StyleSection, "S_Dark");
+    // The page is filled again, on the style just made.
+    EXPECT_EQ(State().StyleSection, "S_Night");
+    EXPECT_EQ(Styles->StyList->currentItem()->text(), QStringLiteral("Night"));
     EXPECT_EQ(StyleListChanges, 1);
     EXPECT_TRUE(SessionStyles().contains(QStringLiteral("Night")));
     EXPECT_EQ(FileText(), before);
@@ -83,7 +90,8 @@ TEST_F(StylesPageTest, CopyTakesTheStoredStyleWithItsButtonsAndRefusesATakenName
     });
     PromptAnswer(QStringLiteral(" Dark 2 "));
     Styles->StyCopy->click();
-    EXPECT_EQ(Answers.Seen.size(), 2u);
+    EXPECT_EQ(Answers.Seen.size(), 3u); // the taken name is told as such
+    EXPECT_EQ(Refusals, QStringList{QStringLiteral("That name exists.   ")});
     EXPECT_EQ(Key("S_Copy of Dark", "Background"), "0x202020,0x404040");
     EXPECT_EQ(Key("S_Dark 2", "Button1"), "Who,who");
     EXPECT_EQ(State().Working.Styles->back(), "S_Dark 2");
@@ -105,7 +113,8 @@ TEST_F(StylesPageTest, RenameMovesTheStoredStyleAndRewritesExactlyTheSessionsNam
     PromptAnswer(QStringLiteral("Ni,ght"));
     PromptAnswer(QStringLiteral("Night"));
     Styles->StyRen->click();
-    ASSERT_EQ(Answers.Seen.size(), 5u);
+    ASSERT_EQ(Answers.Seen.size(), 7u); // five prompts; the taken and the comma name are told
+    EXPECT_EQ(Refusals.size(), 2);
     EXPECT_EQ(Answers.Seen[0].Title, QStringLiteral("New name :"));
     EXPECT_TRUE(Prompt.ButtonOk->toolTip().isEmpty());
 

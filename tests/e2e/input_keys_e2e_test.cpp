@@ -2,10 +2,12 @@
 // Enter, the who key, the tell key and login completion in both completion modes, the history
 // in both Up/Down modes, Escape, and the function keys.
 #include "input_fixture.h"
+
 #include "tray_icon.h"
 
 #include <QClipboard>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QToolButton>
@@ -280,6 +282,34 @@ TEST_F(InputTest, F11ReloadsTheStyleAndItsButtons) {
     ASSERT_EQ(FindSpeedButtons(*Form).size(), 2u);
     EXPECT_EQ(FindSpeedButtons(*Form)[1]->text(), "Hi");
     EXPECT_TRUE(FindSpeedButtons(*Form)[1]->isVisible());
+    EXPECT_EQ(SettledBytes(), "");
+}
+
+TEST_F(InputTest, F11AppliesTheWholeStyleItsBackgroundAndFaceToo) {
+    StartLoggedIn();
+    QString other;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family != FindTextIn(*Form)->FontFamily() && family.toLatin1() == family.toUtf8()) {
+            other = family;
+            break;
+        }
+    }
+    ASSERT_FALSE(other.isEmpty());
+    // The style is edited in the settings file while the client runs.
+    std::string text = Dir->ReadFile(QStringLiteral("SETTINGS.OCF"));
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("Background=0xEEFFEE,", "Background=0x112233,");
+    replace("Font=Terminal", "Font=" + other.toStdString());
+    QFile file(Dir->File("SETTINGS.OCF"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    Key(Qt::Key_F11);
+    EXPECT_EQ(FindTextIn(*Form)->Background(), QColor(0x33, 0x22, 0x11));
+    EXPECT_EQ(FindTextIn(*Form)->FontFamily(), other);
     EXPECT_EQ(SettledBytes(), "");
 }
 

@@ -278,7 +278,8 @@ TEST_F(SessionTest, ARefusedConnectionShowsItsBoxAndPanels) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 10000));
     const TSeenBox& box = Answerer.Boxes[0];
     EXPECT_EQ(box.Title, "IVOK Error :");
-    EXPECT_EQ(box.Text, "Connection refused !\nMaybe, the server is down ...    ");
+    EXPECT_EQ(box.Text, "Connection refused !\nMaybe, the server is down ...    \n\n"
+                        "Press F1 to change the server (options, Connections page).");
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
     EXPECT_EQ(box.Buttons, QStringList{"OK"});
     ASSERT_TRUE(QTest::qWaitFor(

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder. Its Depends are read from the
 # libraries the programs link against (dpkg-shlibdeps), so they follow the build.
 set(CPACK_GENERATOR DEB)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs, from Debian's archive, every package IVOK needs to build and test; only what is
 # missing. Safe to run again.
 set -euo pipefail

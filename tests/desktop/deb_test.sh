@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package with CPack and checks it: the installed files, and a Depends that
 # names the Debian package of every shared library the two programs link against.
 # Usage: deb_test.sh BUILD_DIR VERSION PROGRAM...

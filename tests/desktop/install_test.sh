@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a desktop needs: both programs,
 # the icon in the hicolor theme, a valid menu entry and valid AppStream metadata that point at
 # each other, and an installed program that runs.

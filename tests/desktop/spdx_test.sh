@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The licence-line script on a small tree of its own: what --check lists, where the line goes in
 # each kind of file, that the rest of each file and its mode are kept, that a second run changes
 # nothing, that a file naming another licence is left for a person, and that a build folder is

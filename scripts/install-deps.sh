@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth libxcb1-dev
   desktop-file-utils appstream dpkg-dev file
+  lintian man-db
 )
 
 missing=()

@@ -54,9 +54,10 @@ long="$(dpkg-deb -f "$deb" Description | awk 'length > 80')"
 [ -z "$long" ] || fail "description lines longer than 80 columns: $long"
 
 # lintian: the tags it shows (overridden ones are not), then the verdict on errors and warnings.
-lintian_out="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" ||
+lintian_out="$(lintian --fail-on error,warning --display-info "$deb" 2> "$out/lintian.err")" ||
     fail "lintian finds errors or warnings in $(basename "$deb"):
-$lintian_out"
+$lintian_out
+$(cat "$out/lintian.err")"
 echo "package test: lintian: ${lintian_out:-no tags}"
 
 root="$out/root"
@@ -81,8 +82,8 @@ for page in ivok qel-sim; do
     file="$root/usr/share/man/man1/$page.1.gz"
     warnings="$(MANWIDTH=80 man --warnings -l "$file" 2>&1 > /dev/null)"
     [ -z "$warnings" ] || fail "man warns about $page.1: $warnings"
-    text="$(MANWIDTH=80 man -l "$file" 2> /dev/null | col -b)"
-    grep -qE "^ +$page - " <<< "$text" || fail "$page.1 renders without its NAME line: $text"
+    text="$(MANWIDTH=80 man -l "$file" 2> /dev/null | col -bx)"
+    grep -qE "^ +$page +- " <<< "$text" || fail "$page.1 renders without its NAME line: $text"
     grep -qF "IVOK $version" <<< "$text" || fail "$page.1 does not name version $version"
 done
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Puts the licence line at the top of every source file of the tree: C++ sources and headers
 # take the "//" form as their first line; shell scripts and CMake files take the "#" form, as
-# their first line or, after a "#!" line, their second. Safe to run again: a file that has the
-# line is left alone.
+# their first line or, after a "#!" line, their second; manual pages take the roff comment ".\"".
+# Safe to run again: a file that has the line is left alone.
 #
 # Usage: scripts/spdx.sh [--check] [ROOT]
 #   (none)   add the line where it is missing
@@ -25,21 +25,23 @@ cd "$root"
 # are searched, so a build folder or a demo folder is never touched.
 list_files() {
     local dirs=()
-    for d in src tests bench tools scripts data .ci; do
+    for d in src tests bench tools scripts data doc .ci; do
         [ -d "$d" ] && dirs+=("$d")
     done
     find . -maxdepth 1 -type f \( -name CMakeLists.txt -o -name '*.cmake' \) -print0
     if [ ${#dirs[@]} -gt 0 ]; then
         find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \
-            -o -name '*.sh' -o -name CMakeLists.txt -o -name '*.cmake' -o -path .ci/run \) \
+            -o -name '*.sh' -o -name CMakeLists.txt -o -name '*.cmake' -o -path .ci/run \
+            -o -name '*.[1-8]' \) \
             -print0
     fi
 }
 
-# The comment form of a file: "//" for C++, "#" for the rest.
+# The comment form of a file: "//" for C++, '.\"' for manual pages, "#" for the rest.
 comment_of() {
     case "$1" in
     *.cpp | *.h | *.h.in) printf '//' ;;
+    *.[1-8]) printf '.\\"' ;;
     *) printf '#' ;;
     esac
 }

@@ -12,7 +12,7 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 fail() { echo "spdx test: $*" >&2; exit 1; }
 
-mkdir -p "$root"/{src/core,tests,tools/sim,scripts,.ci,build,data}
+mkdir -p "$root"/{src/core,tests,tools/sim,scripts,.ci,build,data,doc}
 printf '#pragma once\nint f();\n' > "$root/src/core/a.h"
 printf '#include "a.h"\nint f() { return 1; }\n' > "$root/src/core/a.cpp"
 printf '// The version.\n#define V "@PROJECT_VERSION@"\n' > "$root/src/version.h.in"
@@ -24,6 +24,7 @@ printf 'add_executable(sim main.cpp)\n' > "$root/tools/sim/CMakeLists.txt"
 printf 'cmake_minimum_required(VERSION 3.25)\n' > "$root/CMakeLists.txt"
 printf 'set(X 1)\n' > "$root/packaging.cmake"
 : > "$root/tests/empty.cpp"
+printf '.TH SIM 1\n' > "$root/doc/sim.1"
 # Not sources: left as they are.
 printf 'int g();\n' > "$root/build/generated.h"
 printf 'text\n' > "$root/tools/sim/notes.txt"
@@ -32,7 +33,7 @@ printf '[Main]\n' > "$root/data/x.ocf"
 cpp='// SPDX-License-Identifier: GPL-2.0-or-later'
 hash='# SPDX-License-Identifier: GPL-2.0-or-later'
 sources="CMakeLists.txt .ci/run packaging.cmake scripts/run.sh src/core/a.cpp src/core/a.h"
-sources="$sources src/version.h.in tests/empty.cpp tools/sim/CMakeLists.txt"
+sources="$sources src/version.h.in tests/empty.cpp tools/sim/CMakeLists.txt doc/sim.1"
 
 # --check lists every source without the line, changes nothing and fails.
 before="$(cd "$root" && find . -type f -exec md5sum {} + | sort)"
@@ -64,6 +65,7 @@ expect tools/sim/CMakeLists.txt "$hash\nadd_executable(sim main.cpp)"
 expect CMakeLists.txt "$hash\ncmake_minimum_required(VERSION 3.25)"
 expect packaging.cmake "$hash\nset(X 1)"
 expect tests/empty.cpp "$cpp"
+expect doc/sim.1 '.\\" SPDX-License-Identifier: GPL-2.0-or-later\n.TH SIM 1'
 expect build/generated.h "int g();"
 expect tools/sim/notes.txt "text"
 [ "$(stat -c %a "$root/scripts/run.sh")" = 755 ] || fail "scripts/run.sh lost its mode"

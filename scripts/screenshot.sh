@@ -12,7 +12,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The demo's own settings writer; sourcing defines it and its settings, and runs nothing.
-# shellcheck source=run-demo.sh
+# shellcheck source=scripts/run-demo.sh
 source "$here/run-demo.sh"
 
 out="$(realpath -m "${1:-$root/data/ivok-demo.png}")"
@@ -39,7 +39,8 @@ Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3> "$demo_dir/
     2> /dev/null &
 pids+=($!)
 until [ -s "$demo_dir/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$demo_dir/display")"
+DISPLAY=":$(head -n 1 "$demo_dir/display")"
+export DISPLAY
 
 # The demo server on a free port, with the demo account and scripted users.
 write_accounts
@@ -47,6 +48,7 @@ write_accounts
     --bots 6 --seed 7 --topic "Welcome to the IVOK demo" > "$demo_dir/server.out" &
 pids+=($!)
 until grep -q 'listening on port' "$demo_dir/server.out"; do sleep 0.1; done
+# shellcheck disable=SC2034 # read by write_client_settings
 port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$demo_dir/server.out")"
 
 # The client's window fills the screen: no window manager, so no frame.

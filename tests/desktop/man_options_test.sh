@@ -46,4 +46,4 @@ if [ "$listed" != "$helped" ]; then
     fail "$(basename "$page") and $(basename "$program") --help differ (< page, > help):
 $(diff <(echo "$listed") <(echo "$helped") | grep '^[<>]')"
 fi
-echo "manual page test: $(basename "$page") lists the options of --help:" $listed
+echo "manual page test: $(basename "$page") lists the options of --help: $(tr '\n' ' ' <<< "$listed")"

@@ -53,7 +53,7 @@ after="$(cd "$root" && find . -type f -exec md5sum {} + | sort)"
 "$script" "$root" > /dev/null
 expect() {
     local want
-    want="$(printf "$2")"
+    want="$(printf '%b' "$2")"
     [ "$(cat "$root/$1")" = "$want" ] || fail "$1 reads '$(cat "$root/$1")', not '$want'"
 }
 expect src/core/a.h "$cpp\n#pragma once\nint f();"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs, from Debian's archive, every package IVOK needs to build and test; only what is
 # missing. Safe to run again.
 set -euo pipefail
@@ -13,6 +14,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth libxcb1-dev dbus at-spi2-core
   desktop-file-utils appstream dpkg-dev file
+  lintian man-db
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The one-command demo. Installs what is missing, builds into build/, starts the demo server
 # qel-sim on 127.0.0.1:4000 with scripted users, guest logins and the account "demo", then
 # starts the IVOK client in demo/ when it has been built (the server stops when the client

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The test command: installs what is missing, configures, builds with warnings as errors and
 # runs every test through CTest. Build output goes to build/ (or $IVOK_BUILD_DIR).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A generated server capture: a who table every megabyte, then talk, tells, emotes, arrivals
 // and departures, away and back, and channel moves.
 #pragma once

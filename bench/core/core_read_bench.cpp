@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Throughput of the read path: a generated 20 MB capture fed through ClientSocketRead in reads
 // of at most 16 383 bytes, with a view that draws nothing and 500 users in the roster.
 #include "capture.h"

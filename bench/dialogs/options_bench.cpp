@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the options dialog: the first show fills its pages (the session and style names, the
 // default session read from the file), later shows only take the preferences again. Timed from
 // the show until the dialog has been laid out and painted once, in CPU time, with a small file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Waiting in a benchmark the way the program waits: in a running event loop. QTest's waits
 // process events and then sleep 10 ms at a time, which would count as the client's time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key-to-wire latency: the time from Enter, delivered to the input line as a key event, until
 // a server on 127.0.0.1 has received the line. Measured on an idle connection, then while the
 // server pours a burst of lines into the client, to show that typing stays responsive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plain sockets for the benchmark servers, which run on threads of their own so the client's
 // event loop is the only one being measured.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // End to end from a server on 127.0.0.1: the client logs in, then receives 100 000 styled lines
 // of mixed categories in reads of about 16 KB, then a who table; timed from the first byte of
 // the burst until the boot command comes back. Also the start-up time to the first shown window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A day-long session compressed: the real client (offscreen) receives 2 million lines from a
 // server process on 127.0.0.1 while away, so the away window collects every tenth line (the
 // tells); a clear-screen comes halfway. The client's resident memory (VmRSS) is sampled every

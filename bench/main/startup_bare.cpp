@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The yardstick of startup_bench: a bare Qt program that shows one empty window as large as
 // the client's first window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up to the first shown window on a real X display: the client as users start it against
 // a fresh settings folder (a first start), and a bare Qt program showing one window, alternated
 // run by run. Each program is started with startup_probe preloaded, which reports the moment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loaded into a program through LD_PRELOAD by startup_bench, so the program itself stays
 // untouched: once the application object exists it watches for the first exposure of a window
 // (the one whose object name STARTUP_PROBE_WINDOW gives, else any), lets the window paint, waits

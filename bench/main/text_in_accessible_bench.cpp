@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader's questions cost on a full text window: the window is filled to its
 // capacity with chat lines, then each question is asked many times near the end of the text,
 // where a reader asks. Also the cost of the change notices while no assistive software is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A settings file of many megabytes (50 by default): the time of each step of a run, as the
 // program takes them, and the process's peak memory above what it held before the first read.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two programs write one settings file, each its own session and style, over and over, while one
 // of them is killed at random moments and started again. After every kill the file is read:
 // it must be whole, and hold at least the last change each writer saw succeed.

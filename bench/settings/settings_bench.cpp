@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the store costs: reading a session and its style at every session start, and the
 // writes of the options dialog and of the close (each key reaches the disk before the next).
 #include "settings.h"

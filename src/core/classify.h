@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text category of a received line, and the two names a line can reveal.
 #pragma once
 

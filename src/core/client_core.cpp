@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ClientCore: records, outgoing commands, the input line, logs and the roster wrappers.
 #include "client_core.h"
 

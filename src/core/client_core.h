@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ClientCore: everything the client knows and decides between the socket, the settings and the
 // main window, without widgets. TFormIVOK owns one, implements IView and IConnection, and
 // forwards its socket, timer and key events to the operations of the same names here.

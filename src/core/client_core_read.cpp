@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ClientCore: gathering reads into blocks, cutting blocks into lines and the line steps.
 #include "client_core.h"
 

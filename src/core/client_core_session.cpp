@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ClientCore: starting a session, the socket events, reconnecting and closing.
 #include "client_core.h"
 

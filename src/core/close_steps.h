@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The steps of closing the main window, run one after the other: each runs whatever the ones
 // before it did, and each failure is told with what it concerns.
 #pragma once

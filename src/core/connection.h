@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one TCP connection to the chat server, as the core sees it. The window implements it
 // over QTcpSocket and reports the socket's events to ClientCore (ClientSocketConnecting,
 // ClientSocketConnect, ClientSocketRead, ClientSocketError, ClientSocketDisconnect).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules of the input line as pure functions of its text and caret: the history of sent
 // lines, login completion, the tell key, the clean-up after each change and the send rule of
 // Enter. The widget only applies the results. Carets count bytes (one per character).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A session log file written beside its place and renamed over it at the end, as the settings
 // file is: a write that fails (a full disk, a size limit) leaves the old file, or none, as it
 // was, and no temporary file behind.

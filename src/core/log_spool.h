@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TLogSpool: the text that must reach the session log after it has left the text window (a
 // clear-screen, or the oldest lines dropped by a full window). A small tail stays in memory;
 // past that bound the text goes to a spool file in the user's cache folder, so memory stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The byte matchers the line classifier and the server sentences are built from. Letters and
 // digits are ASCII only; bytes above 127 are neither.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the core reads its records from. TSettingsStore reads the settings file; tests give
 // records of their own.
 #pragma once

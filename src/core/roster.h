@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Who is logged in and where, kept from the server's who table and announcements. Lookups
 // walk the entries from the front and take the first match; patterns are compared in place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Session log files: the start and end records, the file name and the file contents.
 #pragma once
 

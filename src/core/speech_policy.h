@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the program says aloud of an incoming line, decided from the line's category and the
 // speech preferences alone; the widgets only apply the answer. Speech must never queue
 // minutes of talk behind a burst: once a few utterances wait, further lines are merged into

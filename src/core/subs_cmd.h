@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Expansion of stored commands: "\n" and "\r" (backslash and letter) become LF and CR, then
 // "$LOGIN" becomes the own login.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the client core asks of the main window. TFormIVOK implements it with widgets; tests
 // implement it with a recording fake. Every text is Windows-1252 bytes; the window converts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The About page of the options dialog: a title banner, what the program is, the system it runs
 // under and its version. Nothing on it reacts to the user.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Names a screen reader speaks in the dialogs. Qt names a drop-down list by the item shown on
 // this platform, so a list of styles would be read as "Plain" rather than "Style": the
 // drop-downs get an interface of their own, named by their accessible name or the label they

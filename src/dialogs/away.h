@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The away-messages window: while the user is away, the lines meant for the user are gathered
 // here so they can be read in one place on return. It keeps the newest text within the text
 // window's capacity, dropping the oldest lines in batches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "More Styles" page of the options dialog: the command buttons of the style selected on
 // the Styles page, whether its button bar shows, and "Save the buttons configuration". The
 // edits stay in the working style until the page saves (the dialog saves it whenever the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Window shapes shared by the small dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The General page of the options dialog: the general preferences of section "Main". Check
 // boxes marked "at each click" write the working preferences at once; the rest is taken by OK.
 #pragma once

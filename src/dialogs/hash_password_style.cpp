@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "hash_password_style.h"
 
 #include <QProxyStyle>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The before/after choice for a new command button: OK inserts before the button shown, Yes
 // after it, anything else inserts nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard mnemonics (Alt + an underlined letter) for the labels and buttons of a dialog page:
 // every button with a caption and every label that stands for a control gets a letter of its
 // own, unique on the page and not taken by `reserved` (the letters of the buttons shown with

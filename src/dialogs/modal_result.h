@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modal results of the small dialogs. The values are those the callers compare with, so a
 // dialog's exec() returns one of them directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one-line prompt: a name, a new name, or the login password (shown as "#"). Created once
 // and reused: whatever a caller does not set keeps the value the last caller left.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command button editor: a name (the caption) and the command the button sends.
 #pragma once
 

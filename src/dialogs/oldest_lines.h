@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeping a text window within its capacity: the oldest lines go first, in batches, so a full
 // window trims rarely and in bulk instead of at every new line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormOptions: the tabbed options dialog. Created once at start-up, right after the main
 // window, and shown modally whenever the user asks for the options. It edits a working copy of
 // the preferences taken from the hand-over set at each show and gives it back on OK; the pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the options dialog asks of the world outside its own widgets: the modal runs of the
 // prompts, pickers and message boxes (so a test can answer them), the notification sound and the
 // main window's lock panel. Every page of the dialog works through one shared set.

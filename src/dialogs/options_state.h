@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The state the options dialog keeps for its whole life, shared by all of its pages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The small picture-only buttons of the options pages: a standard picture, and the hint as both
 // the tooltip and the name assistive software reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session picker: lists the sessions of the program's one session list and returns the one
 // chosen. Created once and reused; the chosen name stays readable after the dialog closes.
 #pragma once

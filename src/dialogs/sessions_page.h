@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Connections page of the options dialog: the sessions, one edited at a time. Copy, Rename
 // and Delete change the settings file at once; New reaches it when the session is saved. The
 // session list is the program's one list, so every change to it is the main window's at once.

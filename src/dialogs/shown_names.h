@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Section names as the pages show them: "C_" or "S_" dropped, sorted without regard to case as
 // the sorted lists and drop-downs of the options dialog keep them.
 #pragma once

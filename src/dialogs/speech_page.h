@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog's Speech page: which incoming lines IVOK speaks for itself, and whether
 // only while its window is not the active one. It reads the [Speech] section each time the
 // dialog is shown and writes it when the dialog closes with Ok.

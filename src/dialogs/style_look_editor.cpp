@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "style_look_editor.h"
 
 #include "accessible_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The look editor of the Styles page: the style's font face, background and away colours, and
 // the size, colour, bold and italic of each text category, one category at a time. Every edit
 // but the size goes into the working style at once; the size shown goes in at the next size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font and colour pickers of the look editor. The editor asks through this interface so a
 // test can answer in place of a person; the program uses TDialogPickers, whose two dialogs
 // live as long as it does, so whatever a pick does not set stays as the last pick left it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "styles_page.h"
 
 #include "accessible_names.h"

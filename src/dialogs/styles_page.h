@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The "Styles" page of the options dialog: the list of styles with New, Rename, Delete and Copy,
 // and the look editor of the style selected, with "Save this style". New, Copy, Rename and
 // Delete take effect at once, whatever button later closes the dialog.

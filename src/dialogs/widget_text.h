@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Conversions at the widget edge: texts inside the program are Windows-1252 bytes, widgets
 // speak QString; colours are stored as 0x00BBGGRR.
 #pragma once

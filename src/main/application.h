@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object: its name (no display name: X11 would append it to every title), and
 // the last stop for an exception that escapes an event handler (a short beep, then the standard
 // error box; the program goes on).

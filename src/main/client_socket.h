@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ClientSocket: the one TCP connection, over QTcpSocket. Its five events (connecting, connect,
 // read, error, disconnect) are delivered from the event loop, one at a time and in order, so a
 // modal dialog opened by one handler still sees the events that follow it. Events of a

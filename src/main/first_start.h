@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The first start, with no settings file yet: rather than dialling a server nobody chose, the
 // default style is written (so a new session has a style to take) and, at the first showing,
 // the options dialog opens on the Connections page with a new session to fill. OK with that

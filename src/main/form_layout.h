@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where FormResize puts the parts of the main window, as a pure function of the client size
 // and the few values it depends on; also the start-up placement rule for a stored rectangle.
 #pragma once

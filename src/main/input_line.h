@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input line: a multi-line edit box used as a one-line box under TextIn, 21 pixels high,
 // "Courier New" 9 points (this system's fixed font when that face is missing), no word wrap,
 // Tab typed as a character, at most 32 766 characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormIVOK: creation, showing, layout, closing, the tray icon, the clock and the options hook.
 #include "ivok.h"
 

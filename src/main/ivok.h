@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormIVOK: the main window. It owns the client core and gives it its view (the text window,
 // the users list, the status bar, the command buttons, the message boxes and dialogs) and its
 // connection (ClientSocket); socket, timer, mouse and window events are forwarded to the core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What assistive software is told of the program's own windows. The factories must be in place
 // before any widget they serve is created or named: Qt keeps the first interface it made for
 // an object, and a widget named before its factory exists keeps the plain one for good.

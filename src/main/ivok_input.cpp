@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormIVOK: the keys (FormKeyDown sees each one before the focused control), the wheel, the
 // input line's change and focus handlers, and the pointer on the text window.
 #include "ivok.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard shortcuts for captions the user wrote (the command buttons): each caption gets
 // Alt + the first of its letters that no earlier caption took. The caption itself is left as
 // written; digits are never taken (Alt+digit keys are the speech keys).

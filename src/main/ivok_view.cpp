@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormIVOK as the core's view: the text window, the users list, the bar of command buttons,
 // the status bar, the dialogs and the signals.
 #include "ivok.h"

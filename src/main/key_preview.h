@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lets a window see every key press aimed at any of its widgets before that widget does, Tab
 // included, and then lets the key go on to the widget: nothing is swallowed. A key the widget
 // ignores travels up to its parents; the window sees it once, at its first delivery. Wheel

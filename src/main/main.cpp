@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program entry: the command line, the settings folder, the application titled
 // "IVOK 0.3.10" with its icon, its windows created once in their order (the main window first;
 // the options dialog when first asked for), then the event loop.

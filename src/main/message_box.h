@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's modal message boxes: a TMessage shown exactly as described (title, text, icon,
 // buttons, default button), and the standard box for an error that escaped a handler.
 #pragma once

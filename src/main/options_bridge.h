@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Joins the options dialog to the main window: ShowOptions runs it, its sound commands go to
 // the notification sound, and its "Move others windows" box sets the lock panel at once.
 #pragma once

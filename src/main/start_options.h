@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line and the settings folder it leads to. Help, the version and a wrong command
 // line are answered on the terminal; only a run opens windows.
 #pragma once

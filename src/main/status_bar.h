@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's status bar: six fixed panels (state, server, session, lock, clock, spare).
 // Each panel keeps its own width and place whatever the bar's width: a narrow window cuts the
 // panels at its right edge, and a text too long for its panel is cut at the panel's right edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TTextIn: the main window's read-only text window, TextIn. It keeps its own compact store of
 // lines (Windows-1252 bytes and the look of each run of text) and paints only the rows that are
 // visible, word-wrapped to the width. A read adds its lines to the store at once; the window

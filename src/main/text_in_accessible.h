@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What assistive software sees of the text window: a read-only, multi-line text named
 // "Messages" that a screen reader reads by character, word, sentence, line or paragraph, whose
 // selection and caret it follows and whose new lines it hears about. Every answer is built from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text window's line store: the Windows-1252 bytes of every line in one buffer, and for each
 // line where its runs of one look start. About 16 bytes per line above the text itself, against
 // the hundreds a rich-text document spends, so a full window stays small.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Word-wrapping the text window's lines. Every character is one Windows-1252 byte, so a look's
 // widths fit in a table of 256 advances and wrapping a line is a walk over its bytes: no text
 // layout object is built for lines that are never on screen.

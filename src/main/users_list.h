@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ListBoxMC: the users window. Each row is a login followed by two digits, the away digit and
 // the here digit; rows stay sorted by their whole text without regard to case, and are drawn by
 // the owner: the away colour for away users (every row while the client is away), italics for

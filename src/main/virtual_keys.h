@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual-key codes the key handler compares, and the one mapping from Qt key events to
 // them. Keys the handler never looks at map to 0.
 #pragma once

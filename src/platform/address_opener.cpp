@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "address_opener.h"
 
 #include "cp1252.h"

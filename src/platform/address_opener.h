@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Open URL" on a selection: only web and mail addresses are handed to the desktop (http,
 // https, ftp, mailto; a leading "www." means http). Anything else, local paths, file: URLs or
 // programs included, is not opened.

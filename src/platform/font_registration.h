@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "VT100.FON" from the program directory, registered while the program runs so that styles
 // can name the fonts it holds. A missing or unusable file is ignored.
 #pragma once

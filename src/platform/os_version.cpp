@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "os_version.h"
 
 #include "cp1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound output over Qt Multimedia: one QSoundEffect for the notification file. Loading only
 // checks the file; the effect, which opens the audio backend and decodes the file, is made by the
 // first play, so start-up does not wait for the sound system.

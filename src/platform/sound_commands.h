@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notification sound is driven by four multimedia command strings:
 //   "open <file> alias sound", "play sound from 0 notify", "stop sound", "close sound".
 // The interpreter turns them into calls on a sound output; anything it does not know, or that

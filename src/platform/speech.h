@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speaking for the user: a small engine interface (one utterance at a time) and the queue in
 // front of it. The program's windows talk to TSpeaker only, so tests give it an engine of
 // their own and run without any speech software.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engines behind TSpeaker: Qt's text to speech, the speech-dispatcher command line, or
 // none.
 #include "speech.h"

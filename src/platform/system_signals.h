@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two attention signals: the system's exclamation beep and one flash of a window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The notification-area icon the main window hides into: tip "IVOK <version>"; a left click asks
 // for the window back. Added and removed on demand; nothing happens where no tray exists. The
 // icon and tip are fixed when it is made; the system's icon object only on the first Add, since

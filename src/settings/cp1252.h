@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows-1252 <-> UTF-8. Inside the program every text is Windows-1252 bytes; files and widgets
 // speak UTF-8 (or UTF-16) and convert at their edge with these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An INI file engine with the rules of the old Windows private-profile functions: sections and
 // keys without regard to case, the first of duplicates wins, lines it does not understand kept
 // as they are. Every change is written through at once by replacing the whole file atomically,

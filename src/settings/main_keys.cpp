@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "main_keys.h"
 
 #include "value_forms.h"

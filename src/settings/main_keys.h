@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two programs on one settings folder: what this process last agreed with the file about each
 // key of "Main" that the preferences write, so that a write of the preferences changes only
 // what this process changed, and keeps what another program wrote meanwhile.

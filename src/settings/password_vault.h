@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Session passwords at rest: sealed with libsodium's secretbox under a key that lives outside
 // the settings file, in the user's configuration folder. A key file that exists is never
 // replaced nor deleted: every password sealed with it depends on it.

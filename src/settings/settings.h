@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration store: the records that mirror SETTINGS.OCF and TSettings, which reads and
 // writes them. Texts are Windows-1252 bytes; the file itself is UTF-8 (see ini_file.h).
 #pragma once

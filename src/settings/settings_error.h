@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Errors of the configuration store. Both reach the application's standard error box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speech preferences: which incoming lines the program speaks for itself, and when. They
 // live in a [Speech] section of the settings file of their own, which older copies of the
 // program never read, so their files stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files that are written aside and then put in place: their temporary names, the removal of
 // those a crash left behind, and the syncs that make the new file survive a power cut.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The value forms of the settings file: how flags, modes, rectangles, colours, looks, lists,
 // buttons and the keepalive are read from and written to their text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The matchers, the line categories with their captures, and command expansion.
 #include "classify.h"
 #include "matchers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of a connection loses nothing: held lines are shown, the automatic log is written
 // whoever ended a logged-in connection, a silent or closing server is told, a log that cannot
 // be written whole leaves the old file and says so, and the close runs every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording fakes of the window, the connection and the settings records for ClientCore tests.
 #pragma once
 

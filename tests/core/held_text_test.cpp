@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text held back after login that would outgrow the pending buffer: the whole lines held go
 // first and the unfinished one is completed from the next read, so a flood's lines are not cut
 // where its reads end.

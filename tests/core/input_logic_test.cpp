@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // History, completion, the tell key, the change clean-up and Enter's send rule.
 #include "fakes.h"
 #include "input_logic.h"

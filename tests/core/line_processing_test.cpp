@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads, blocks and lines: automatic login, control sequences, away and kick, the who table,
 // reentrancy of the password prompt and the pending buffer's bound.
 #include "fakes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The log spool: text past the memory bound goes to a 0600 file and comes back whole and in
 // order; lines of an emptied window are forgotten back to what a clear-screen kept.
 #include "fakes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The roster: who table columns, every announcement, first-match lookups, caption.
 #include "fakes.h"
 #include "roster.h"

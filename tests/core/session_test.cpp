@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Session start, socket events, reconnect, keepalive, close and the session log.
 #include "fakes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What is spoken of an incoming line: the preferences, the category, the window's activity
 // and the speech queue decide between saying it, merging it into a count and silence.
 #include "speech_policy.h"

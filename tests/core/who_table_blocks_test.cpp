@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A user table that does not come in one read: its rows reach the roster up to the table's
 // closing sentence, wherever the reads end, and what follows that sentence is shown.
 #include "fakes.h"

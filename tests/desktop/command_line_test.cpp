@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line of the real program, run offscreen: what it prints, its exit status, and the
 // settings folder it starts with (seen by which server the session in that folder's
 // SETTINGS.OCF connects to).

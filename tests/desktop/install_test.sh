@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a desktop needs: both programs,
 # the icon in the hicolor theme, a valid menu entry and valid AppStream metadata that point at
-# each other, and an installed program that runs.
+# each other, the manual pages and the documents, and an installed program that runs.
 # Usage: install_test.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build="$1" version="$2" app_id="$3"
@@ -18,12 +19,16 @@ metainfo="$root/share/metainfo/$app_id.metainfo.xml"
 for file in "$root/bin/ivok" "$root/bin/qel-sim"; do
     [ -x "$file" ] || fail "$file is missing or not executable"
 done
-for file in "$root/share/icons/hicolor/scalable/apps/ivok.svg" "$desktop" "$metainfo"; do
+for file in "$root/share/icons/hicolor/scalable/apps/ivok.svg" "$desktop" "$metainfo" \
+    "$root/share/man/man1/ivok.1.gz" "$root/share/man/man1/qel-sim.1.gz" \
+    "$root/share/doc/ivok/copyright" "$root/share/doc/ivok/changelog.gz"; do
     [ -f "$file" ] || fail "$file is missing"
 done
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+remarks="$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)" ||
+    fail "appstreamcli rejects $metainfo: $remarks"
+! grep -E '^[EWIP]: ' <<< "$remarks" || fail "appstreamcli remarks on $metainfo"
 
 # The menu entry as a user sees it, and the names it and the metadata refer to.
 expect_line() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's icon at the smallest size desktops use: a bubble with three white dots and a
 // transparent background, not a blank or missing picture.
 #include "program_icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The titles the window manager receives. On X11 Qt appends " — <display name>" to every
 // window title when the application sets a display name, so the titles are read back from the
 // X server (_NET_WM_NAME of each window) under Xvfb, not from the widgets, which never show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The away window keeps the newest text within the text window's capacity: the oldest lines
 // go, in batches, and what stays is the end of what came, in order.
 #include "away.h"

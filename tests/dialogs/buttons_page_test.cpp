@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "style_pages_fixture.h"
 
 #include <QCheckBox>

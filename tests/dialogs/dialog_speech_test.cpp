@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader meets in the dialogs: drop-downs named by their label rather than by
 // the item shown, swatches that say their colour, the preview's sample, the picker's list, the
 // About panel, the message boxes' icon, and an options dialog that opens without making the

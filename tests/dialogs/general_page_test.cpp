@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The General page: each control once from the page to the value written in "Main", the
 // enabling rules, the lock panel, the autorun without a session and the wav chooser.
 #include "general_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every label and button of the dialogs has a keyboard letter of its own on its page.
 #include "insert.h"
 #include "mnemonics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a dialog modally with the test answering it from inside its event loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers the modal dialogs a page opens, in order, from a queue the test fills. Every dialog
 // seen is recorded; a dialog with no answer left is cancelled, so no test ever waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog on a real settings file in a private folder, with every modal run it asks
 // for answered by the test: prompts and choosers from a queue of answers, message boxes
 // recorded and answered from a queue (Yes/OK when it is empty).

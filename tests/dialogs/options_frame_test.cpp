@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog's frame: its pages, OK taking the preferences back,
 // the minutes that are not an integer, and the names and tab order a keyboard user meets.
 #include "general_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog where it used to lose what the user typed or chose: a show after Cancel,
 // OK with a session that cannot be saved, pages refilled by another page's list change, the
 // autorun session deleted, the minutes box, and the first session of a first start.

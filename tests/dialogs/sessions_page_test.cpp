@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Connections page on a real settings file: New, Copy, Rename, Delete and Save, what each
 // writes or refuses, and the name lists that stay changed whatever closes the dialog.
 #include "options_fixture.h"

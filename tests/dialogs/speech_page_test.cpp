@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Speech page: filled from the file at each showing of its dialog, written on Ok only,
 // its combos named by their captions.
 #include "modal_result.h"

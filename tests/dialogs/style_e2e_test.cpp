@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A style made from nothing in the options dialog, given to the running session, and shown by
 // the main window after the style reload key, against a scripted chat server on 127.0.0.1.
 #include "away.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog over a real SETTINGS.OCF in a private folder, shown as its first showing
 // fills it, with the font and colour pickers answered by the test and every other modal dialog
 // answered from a queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The client against the bundled demo server with scripted users: logs in by itself, fills
 // the users list, sends the boot command and writes its log when closed.
 #include "away.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a new user meets first in a session, with real key and mouse events: a pointer menu
 // closed with Escape, and typing while a kept selection holds the focus on the text window.
 #include "input_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The very first start, as a new user meets it: no settings file, the options dialog open on
 // the Connections page with a session to name and fill, and OK leading straight to a login on
 // a server on 127.0.0.1.

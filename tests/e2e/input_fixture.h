@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A logged-in TFormIVOK against a scripted server on 127.0.0.1, with real key, mouse and
 // wheel events and an answerer for the pop-up menus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of the main window with real key events against a scripted server: the bytes of
 // Enter, the who key, the tell key and login completion in both completion modes, the history
 // in both Up/Down modes, Escape, and the function keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pointer on the text window with real mouse events: a selected login opens the user menu,
 // any other selection the text menu with "Copy" and "Open URL".
 #include "input_fixture.h"

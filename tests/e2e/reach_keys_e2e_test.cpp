@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reaching and reading the main window from the keyboard alone, against a scripted server:
 // Ctrl+Tab round the panes, the reading caret of the conversation, typing from there, Enter
 // without a paragraph break, what Escape says, and speech with an engine of the test's own.

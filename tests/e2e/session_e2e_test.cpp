@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TFormIVOK against a scripted chat server on 127.0.0.1: the automatic login byte for byte,
 // the who table in the users list, the looks of lines, away and back, the kick, a refused
 // connection, the log written at close, and the command buttons.

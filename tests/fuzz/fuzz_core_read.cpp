@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes, cut into reads at arbitrary points, through ClientCore's read handler,
 // with a password prompt that delivers the next read while it is open. The window must never
 // show more bytes than the server sent. The roster's indexed login lookup must always find

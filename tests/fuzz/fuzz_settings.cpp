@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads arbitrary bytes as a settings file, reads every key the program reads, writes records
 // back and checks that what was written reads back the same.
 #include "ini_file.h"

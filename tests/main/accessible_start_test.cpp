@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windows as assistive software finds them in the running program: built in the order of
 // the program's entry on X11 with the accessibility bus up (with_accessibility_bus.sh), so Qt
 // asks for each object's interface at its first event as it does under a screen reader, and

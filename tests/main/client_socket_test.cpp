@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The socket's bounded read buffer: while the window is busy a flood waits in the system and in
 // the server, not in the client; once the window reads again, all of it arrives, in order.
 #include "client_socket.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a new user meets first on the main window, without a server: the status bar at narrow
 // widths, a kept selection while the focus is elsewhere, the smallest window, F3 in the away
 // window after the main window was minimised, and what assistive software reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shortcuts for the command buttons' captions: one letter each, none twice, never a digit.
 #include "ivok_mnemonics.h"
 

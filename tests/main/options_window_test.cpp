@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options dialog run from the main window: what OK brings back and writes, the lock panel
 // that follows the dialog's check box at once, the session list shared with the window, and the
 // program's dialog made only when first asked for.

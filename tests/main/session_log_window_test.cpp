@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session log of a long session, through the real window: what the full text window drops
 // and what a clear-screen removes reach the log whole and in order by way of the spool file in
 // the user's cache folder, which lives only as long as the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the status bar tells assistive software: its name, and of the clock at most one change
 // a minute while the bar is shown and none while it is hidden, however often it ticks.
 #include "status_bar.h"

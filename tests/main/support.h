@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test support for the window tests: a settings folder, a scripted chat server on 127.0.0.1,
 // and an answerer that deals with every modal dialog the window opens.
 #pragma once

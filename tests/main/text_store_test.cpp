@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text window's line store: positions and lines, runs of one look, dropping the oldest lines
 // to make room, and the looks it interns.
 #include "text_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Word-wrapping the text window's lines, with looks whose widths the tests choose: every
 // character 10 pixels wide, or 20, and one table where "\xe9" is wider than the rest.
 #include "text_wrap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mapping from Qt key events to the virtual-key codes the key table compares.
 #include "virtual_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window without a server: creation, placement, the status bar and the clock, the
 // first showing with the picker, and what closing writes.
 #include "away.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a test program as a screen reader would meet it: a private session bus with the
 # accessibility bus on it, a private X server, and Qt's bridge to that bus switched on.
 #   with_accessibility_bus.sh program [arguments]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parameterised test names stay plain ASCII.
 #pragma once
 

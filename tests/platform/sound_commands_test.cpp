@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "qt_sound_output.h"
 #include "sound_commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's queue in front of an engine: one utterance at a time, in order; Stop and
 // SayNow drop what waits; an engine that cannot speak is given nothing.
 #include "speech.h"

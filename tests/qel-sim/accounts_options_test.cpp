@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Accounts from a file or the command line, and the command-line options.
 
 #include "accounts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scripted users: repeatable in the deterministic mode, and lively towards the people present.
 
 #include "sim_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scripted conversation between real clients on 127.0.0.1: every line each side receives.
 
 #include "sim_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The login dialogue over a real socket: prompts, echo negotiation, accounts, guests, failures.
 
 #include "sim_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The qel-sim program itself: its options, the port line scripts read, and a login through it.
 
 #include "sim_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Misbehaving clients: garbage, endless lines, half lines, clients that vanish mid-login or never
 // read. The server stays up, bounds what it holds, and drops only the misbehaving connection.
 

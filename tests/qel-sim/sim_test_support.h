@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Helpers for running a qel-sim server and clients inside one test process, on 127.0.0.1.

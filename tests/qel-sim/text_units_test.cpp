@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The byte-level pieces: line assembly from a telnet stream, the who table's columns, time
 // texts, and how talk is garbled.
 

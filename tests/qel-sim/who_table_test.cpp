@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "who all" over a socket: the whole table, its columns, hidden and away users.
 
 #include "sim_test_support.h"

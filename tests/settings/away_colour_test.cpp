@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The away colour of a style: a style that stores none reads as light grey, never as black (the
 // Default look is black, so black would hide every line while away); a stored one is kept. The
 // demo's settings file gives its session a full style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks that must run in a process of their own: as another program on the same settings file,
 // under a resource limit, or as an unprivileged user (root reads every file, and CI runs as
 // root). The child's failed checks are printed by the child and make it end with status 1.

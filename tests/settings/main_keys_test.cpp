@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a write of the preferences puts in each key of "Main" when another program may have
 // written the file since this process last read it.
 #include "main_keys.h"

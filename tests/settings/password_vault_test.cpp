@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "password_vault.h"
 #include "settings.h"
 #include "settings_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test fixtures of the store: a private temporary folder for one test, removed afterwards,
 // with XDG_CONFIG_HOME inside it so the password key never touches the real one; and a store
 // bound to SETTINGS.OCF there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The [Speech] section: its values as read, what is written, and that nothing else changes.
 #include "settings_fixture.h"
 #include "speech_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two programs on one settings folder, each a process of its own: what one writes survives what
 // the other writes, at the same moment or later, and neither one's write fails for the other.
 #include "child_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one GoogleTest entry of the Qt test binaries: a QApplication drawing offscreen, with
 // configuration and cache folders of its own so no test reads or writes the user's.
 #include <QApplication>

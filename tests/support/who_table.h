@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server's user table as the window tests and the benchmarks send it: the header, a rule,
 // one row per user in the fixed columns, and the closing count.
 #pragma once

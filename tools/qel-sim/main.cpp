@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qel-sim: a chat server of the Qel family for trying and testing the client.
 
 #include "qel_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "qel_server.h"
 
 #include "client_connection.h"

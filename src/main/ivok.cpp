@@ -163,7 +163,7 @@ void TFormIVOK::CreateControls() {
     TimerQuiet->setObjectName("TimerQuiet");
     TimerQuiet->setSingleShot(true);
     connect(TimerQuiet, &QTimer::timeout, this,
-            [this] { Guarded([this] { Core().ServerQuiet(); }); });
+            [this] { GuardedInBatch([this] { Core().ServerQuiet(); }); });
 }
 
 void TFormIVOK::CreateMenus() {
@@ -211,15 +211,23 @@ void TFormIVOK::ConnectSocket() {
     ClientSocket->OnRead = [this] { SocketReadEvent(ReadEventBytes); };
     ClientSocket->OnError = [this](TSocketError kind) {
         SocketReadEvent(0); // what arrived before the error is shown first
-        Guarded([this, kind] {
+        GuardedInBatch([this, kind] {
             int code = static_cast<int>(kind) + 1;
             Core().ClientSocketError(kind, code);
         });
     };
     ClientSocket->OnDisconnect = [this] {
         SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
-        Guarded([this] { Core().ServerClosed(); });
+        GuardedInBatch([this] { Core().ServerClosed(); });
     };
+}
+
+void TFormIVOK::GuardedInBatch(const std::function<void()>& handler) {
+    // Lines the handler shows (held ones, the window's own words) are laid out, scrolled to and
+    // told to assistive tools as a read's lines are.
+    TextIn->BeginBatch();
+    Guarded(handler);
+    TextIn->EndBatch();
 }
 
 void TFormIVOK::SocketReadEvent(std::size_t limit) {

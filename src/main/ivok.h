@@ -202,6 +202,8 @@ private:
     void UserMenuClick(TUserCommand command);
     // Runs a handler; an exception that escapes it is shown in the standard error box.
     void Guarded(const std::function<void()>& handler);
+    // The same, inside one edit block of the text window, as a read event.
+    void GuardedInBatch(const std::function<void()>& handler);
     // The read event: reads of at most 16 383 bytes until nothing is waiting or `limit` bytes
     // (0: no limit) were taken; the rest is read by a later event.
     void SocketReadEvent(std::size_t limit);

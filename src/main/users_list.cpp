@@ -3,6 +3,7 @@
 
 #include "widget_text.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -159,6 +160,20 @@ TRowLook TListBoxMC::LookOf(int row) const {
 void TListBoxMC::mouseReleaseEvent(QMouseEvent* event) {
     QListWidget::mouseReleaseEvent(event);
     emit MouseUp(event->button(), viewport()->mapTo(this, event->position().toPoint()));
+}
+
+void TListBoxMC::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    QListWidgetItem* row = currentItem();
+    if (!menuKey || row == nullptr) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    row->setSelected(true);
+    const QPoint at = visualItemRect(row).center();
+    emit MouseUp(Qt::LeftButton, viewport()->mapTo(this, at));
 }
 
 void TUserRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

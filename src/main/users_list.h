@@ -71,6 +71,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The menu key (or Shift+F10) on a row does what a left click on it does: the user menu.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TUserRowDelegate : public QStyledItemDelegate {

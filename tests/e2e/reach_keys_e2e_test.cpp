@@ -85,6 +85,22 @@ TEST_F(ReachTest, CtrlTabGoesRoundThePanesAndOnlyAPlainTabIsTheTellKey) {
     EXPECT_EQ(SettledBytes(), "");
 }
 
+TEST_F(ReachTest, TheMenuKeyOnTheUsersListOpensTheUserMenu) {
+    StartLoggedIn("UseESC=no\r\nLoginWin=yes\r\n");
+    TListBoxMC* users = FindUsersList(*Form);
+    CtrlTab(FindTextSend(*Form));
+    CtrlTab(Focus());
+    ASSERT_TRUE(FocusIs(users));
+    QTest::keyClick(users, Qt::Key_Home);
+    QTest::keyClick(users, Qt::Key_Down);
+    ASSERT_EQ(users->currentItem()->text(), "Anna01");
+    Menus.Choices = {"Finger"};
+    QTest::keyClick(users, Qt::Key_Menu);
+    ASSERT_TRUE(Server.WaitForReceived("finger Anna\r\n"));
+    EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupUser"});
+    EXPECT_EQ(SettledBytes(), "finger Anna\r\n");
+}
+
 struct CaretCase {
     const char* Name;
     Qt::Key Key;

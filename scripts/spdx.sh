@@ -40,28 +40,26 @@ list_files() {
 # The comment form of a file: "//" for C++, '.\"' for manual pages, "#" for the rest.
 comment_of() {
     case "$1" in
-    *.cpp | *.h | *.h.in) printf '//' ;;
-    *.[1-8]) printf '.\\"' ;;
-    *) printf '#' ;;
+    *.cpp | *.h | *.h.in) comment='//' ;;
+    *.[1-8]) comment='.\"' ;;
+    *) comment='#' ;;
     esac
-}
-
-# The line number the licence line belongs on: 2 after a "#!" line, else 1.
-place_of() {
-    if [ "$(head -c 2 "$1")" = '#!' ]; then
-        echo 2
-    else
-        echo 1
-    fi
 }
 
 missing=()
 foreign=()
 while IFS= read -r -d '' file; do
     file="${file#./}"
-    want="$(comment_of "$file") SPDX-License-Identifier: $licence"
-    at="$(place_of "$file")"
-    line="$(sed -n "${at}p" "$file")"
+    comment_of "$file"
+    want="$comment SPDX-License-Identifier: $licence"
+    # The line belongs on line 2 after a "#!" line, else on line 1. (Read with builtins: the
+    # check runs among the tests over every file.)
+    first="" second=""
+    { IFS= read -r first || true; IFS= read -r second || true; } < "$file"
+    at=1 line="$first"
+    if [ "${first:0:2}" = '#!' ]; then
+        at=2 line="$second"
+    fi
     if [ "$line" = "$want" ]; then
         continue
     fi
@@ -74,8 +72,7 @@ while IFS= read -r -d '' file; do
     if [ "$check" = 0 ]; then
         tmp="$(mktemp "$file.spdx-XXXXXX")"
         if [ "$at" = 2 ]; then
-            { IFS= read -r first < "$file" || true; printf '%s\n%s\n' "$first" "$want"
-                tail -n +2 "$file"; } > "$tmp"
+            { printf '%s\n%s\n' "$first" "$want"; tail -n +2 "$file"; } > "$tmp"
         else
             { printf '%s\n' "$want"; cat "$file"; } > "$tmp"
         fi

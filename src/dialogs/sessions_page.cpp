@@ -3,10 +3,12 @@
 
 #include "accessible_names.h"
 #include "hash_password_style.h"
+#include "ini_file.h"
 #include "modal_result.h"
 #include "name.h"
 #include "picture_button.h"
 #include "shown_names.h"
+#include "value_forms.h"
 #include "widget_text.h"
 
 #include <QApplication>
@@ -48,6 +50,33 @@ void EraseShown(NameList& list, const std::string& shown) {
     if (item != list.end()) {
         list.erase(item);
     }
+}
+
+bool SameSection(const std::string& a, const std::string& b) {
+    return ToQString(a).compare(ToQString(b), Qt::CaseInsensitive) == 0;
+}
+
+// The file's own list loses `deleted`; an autorun pointing at it moves to the first session
+// left in the order the chooser shows them, or goes off when none is left. Written at once, so
+// a dialog cancelled afterwards never leaves the file naming a session that is gone.
+void ForgetSessionInFile(const TSettings& settings, const std::string& deleted) {
+    static const std::string kMain = "Main";
+    IniFile& file = settings.File_();
+    IniBatch batch(file);
+    NameList listed = forms::ParseList(file.ReadString(kMain, "AllConfigurations", ""));
+    std::erase_if(listed,
+                  [&deleted](const std::string& item) { return SameSection(item, deleted); });
+    file.WriteString(kMain, "AllConfigurations", forms::FormatList(listed));
+    if (SameSection(file.ReadString(kMain, "DefaultConfiguration", ""), deleted)) {
+        const QStringList shown = SortedShownNames(listed);
+        if (shown.isEmpty()) {
+            file.WriteString(kMain, "Autorun", forms::FormatFlag(false));
+            file.WriteString(kMain, "DefaultConfiguration", "");
+        } else {
+            file.WriteString(kMain, "DefaultConfiguration", "C_" + FromQString(shown.front()));
+        }
+    }
+    batch.UpdateFile();
 }
 
 } // namespace
@@ -366,6 +395,7 @@ void TSessionsPage::ConDelClick() {
     if (yes) {
         const std::string current = State.SessionSection;
         Settings.EraseConfigParam(current);
+        ForgetSessionInFile(Settings, current);
         EraseShown(*State.Working.Configurations, current.substr(2));
         delete ConList->takeItem(ConList->currentRow());
     }

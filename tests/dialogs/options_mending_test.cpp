@@ -125,6 +125,34 @@ TEST_F(OptionsTest, DeletingTheAutorunSessionMovesAutorunToASessionThatExists) {
     EXPECT_EQ(HandOver.DefaultConfiguration, "C_Work");
 }
 
+struct CancelledDeleteCase {
+    const char* Name;
+    int Row; // the session deleted: 0 Home (the autorun session), 1 Work
+    const char* Default;
+    const char* Listed;
+};
+
+class CancelledDeleteTest : public OptionsTest,
+                            public ::testing::WithParamInterface<CancelledDeleteCase> {};
+
+TEST_P(CancelledDeleteTest, TheFileNeverNamesTheDeletedSession) {
+    Start();
+    EXPECT_EQ(Exec([&] {
+                  Form->Connections->ConList->setCurrentRow(GetParam().Row);
+                  Form->Connections->ConDel->click();
+                  Form->ButtonCancel->click();
+              }),
+              mrCancel);
+    EXPECT_EQ(Key("Main", "Autorun"), "yes");
+    EXPECT_EQ(Key("Main", "DefaultConfiguration"), GetParam().Default);
+    EXPECT_EQ(Key("Main", "AllConfigurations"), GetParam().Listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CancelledDeleteTest,
+                         ::testing::Values(CancelledDeleteCase{"Autorun", 0, "C_Work", "C_Work"},
+                                           CancelledDeleteCase{"Other", 1, "C_Home", "C_Home"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(OptionsTest, TheMinutesBoxTakesDigitsOnly) {
     Start();
     Form->FormShow();

@@ -308,7 +308,16 @@ void TStylesPage::StyRenClick() {
         styles.erase(old);
     }
     styles.push_back(newSection);
-    Settings.WriteMainParam(St.Working);
+    // Sessions never saved have no section yet: the file does not list them.
+    TMainParam written = St.Working;
+    if (written.Configurations) {
+        written.Configurations = std::make_shared<NameList>(*written.Configurations);
+        std::erase_if(*written.Configurations, [this](const std::string& item) {
+            return std::find(St.UnsavedSessions.begin(), St.UnsavedSessions.end(), item) !=
+                   St.UnsavedSessions.end();
+        });
+    }
+    Settings.WriteMainParam(written);
 
     const int oldRow = FindItem(ShownName(oldSection));
     if (oldRow >= 0) {

@@ -349,8 +349,11 @@ void TStylesPage::StyDelClick() {
         const std::string section = St.StyleSection;
         Settings.EraseStyleParam(section);
         NameList& styles = Styles();
+        // Matched as the row shows it: the blank-named item of old files ("AllStyles=,S_Night")
+        // is the row "", whose section is "S_".
+        const QString shown = ShownName(section);
         const auto found = std::find_if(styles.begin(), styles.end(), [&](const std::string& item) {
-            return SameName(item, section);
+            return ShownName(item).compare(shown, Qt::CaseInsensitive) == 0;
         });
         if (found != styles.end()) {
             styles.erase(found);

@@ -206,6 +206,7 @@ void TFormOptions::GenButtonOkClick() {
 }
 
 void TFormOptions::done(int result) {
+    General->EndSample();
     if (result != mrOk) {
         // The session list is the main window's: a session never saved must not stay in it.
         Connections->DropUnsavedSessions();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,6 +201,29 @@ void TGeneralPage::ConnectHandlers() {
         Hooks.MoveAllWinChanged(on);
     });
     connect(GenChooseWav, &QPushButton::clicked, this, [this] { GenChooseWavClick(); });
+    connect(GenBeepPC, &QRadioButton::clicked, this, [this] { RingAsChosen(); });
+    connect(GenBeepWav, &QRadioButton::clicked, this, [this] { RingAsChosen(); });
+}
+
+void TGeneralPage::RingAsChosen() {
+    State.Working.BeepMode = GenBeepPC->isChecked() ? 1 : 2;
+    const QFileInfo wav(GenWav->text());
+    if (GenBeepPC->isChecked() || !wav.isFile() || !wav.isReadable()) {
+        // A wav that cannot be played would ring nothing at all.
+        Hooks.Beep();
+        return;
+    }
+    Hooks.SoundCommand("close sound");
+    Hooks.SoundCommand("open " + FromQString(GenWav->text()) + " alias sound");
+    Hooks.SoundCommand("play sound from 0 notify");
+    SampleOpen = true;
+}
+
+void TGeneralPage::EndSample() {
+    if (SampleOpen) {
+        Hooks.SoundCommand("close sound");
+        SampleOpen = false;
+    }
 }
 
 void TGeneralPage::SelectDefaultSession() {

@@ -48,6 +48,12 @@ public:
 
     // The "..." button: the wav chooser, then "close sound" when a file was chosen.
     void GenChooseWavClick();
+    // A beep mode picked rings at once the way it chose: the system bell, or the wav shown (the
+    // system bell when that file cannot be played).
+    void RingAsChosen();
+    // The dialog closes: a wav the dialog opened to ring is closed, so the next bell opens the
+    // file the preferences name.
+    void EndSample();
     // The chooser as it is shown, for the tests to look at.
     void PrepareWavChooser(QFileDialog& chooser) const;
 
@@ -87,6 +93,7 @@ private:
 
     TOptionsState& State;
     TOptionsHooks& Hooks;
+    bool SampleOpen = false;
 };
 
 } // namespace ivok

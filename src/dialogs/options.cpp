@@ -164,6 +164,7 @@ void TFormOptions::FormShow() {
     OptionsState.GeneralFilled = false;
     OptionsState.SessionsFilled = false;
     OptionsState.StylesFilled = false;
+    OptionsState.UnsavedSessions.clear();
     OptionsState.Working = HandOverMain;
     SetGeneral(OptionsState.Working);
     SetSessions(OptionsState.Working);
@@ -198,15 +199,21 @@ void TFormOptions::GenButtonOkClick() {
         OptionsState.Working.DefaultConfiguration = OptionsState.SessionSection;
     }
     FirstSession = false;
-    HandOverMain = OptionsState.Working;
     // Each save reports its own failure; the others still run and the dialog closes with OK.
     RunGuarded(Hooks, [this] { ConStoreClick(); });
+    Connections->DropUnsavedSessions();
+    HandOverMain = OptionsState.Working;
     RunGuarded(Hooks, [this] { MStStoreClick(); });
     RunGuarded(Hooks, [this] { StyStoreClick(); });
     done(mrOk);
 }
 
 void TFormOptions::done(int result) {
+    General->EndSample();
+    if (result != mrOk) {
+        // The session list is the main window's: a session never saved must not stay in it.
+        Connections->DropUnsavedSessions();
+    }
     QDialog::done(result == Rejected ? mrCancel : result);
 }
 

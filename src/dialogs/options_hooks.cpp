@@ -4,6 +4,7 @@
 #include "accessible_names.h"
 #include "widget_text.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <exception>
 
@@ -49,6 +50,7 @@ TOptionsHooks DefaultOptionsHooks(QWidget* owner) {
     hooks.SoundCommand = [](const std::string&) {};
     hooks.SetSoundOpenCommand = [](const std::string&) {};
     hooks.MoveAllWinChanged = [](bool) {};
+    hooks.Beep = [] { QApplication::beep(); };
     return hooks;
 }
 

@@ -34,6 +34,8 @@ struct TOptionsHooks {
     std::function<void(const std::string&)> SoundCommand;
     // The stored sound-opening command changed ("open <file> alias sound").
     std::function<void(const std::string&)> SetSoundOpenCommand;
+    // The system bell (QApplication::beep unless replaced).
+    std::function<void()> Beep;
     // The "Move others windows with IVOK window" box changed: the lock panel follows at once.
     std::function<void(bool locked)> MoveAllWinChanged;
 };

@@ -16,6 +16,9 @@ struct TOptionsState {
     std::string StyleSection;   // "S_" + the style loaded on the Styles page
     TStyleParam WorkingStyle;   // the style loaded on the Styles page
     int Category = 0;           // the category (0 to 7) the look editor shows
+    // Sessions made by New and listed, with no section written yet: they leave the list unless
+    // saved before the dialog closes.
+    NameList UnsavedSessions;
     // Each page fill does nothing while its mark is set.
     bool GeneralFilled = false;
     bool SessionsFilled = false;

@@ -79,6 +79,10 @@ void ForgetSessionInFile(const TSettings& settings, const std::string& deleted) 
     batch.UpdateFile();
 }
 
+void EraseSection(NameList& list, const std::string& section) {
+    std::erase_if(list, [&section](const std::string& item) { return SameSection(item, section); });
+}
+
 } // namespace
 
 std::string TrimName(const std::string& text) {
@@ -322,6 +326,7 @@ void TSessionsPage::ConNewClick() {
     AddAndSelect(ToQString(*name));
     ConListClick();
     State.Working.Configurations->push_back("C_" + *name);
+    State.UnsavedSessions.push_back("C_" + *name);
     ListChanged();
 }
 
@@ -345,6 +350,7 @@ void TSessionsPage::ConRenClick() {
     Settings.ReadConfigParam(stored, current);
     Settings.EraseConfigParam(current);
     Settings.WriteConfigParam(section, stored);
+    EraseSection(State.UnsavedSessions, current);
 
     NameList& list = *State.Working.Configurations;
     EraseShown(list, current.substr(2));
@@ -396,6 +402,7 @@ void TSessionsPage::ConDelClick() {
         const std::string current = State.SessionSection;
         Settings.EraseConfigParam(current);
         ForgetSessionInFile(Settings, current);
+        EraseSection(State.UnsavedSessions, current);
         EraseShown(*State.Working.Configurations, current.substr(2));
         delete ConList->takeItem(ConList->currentRow());
     }
@@ -441,7 +448,30 @@ bool TSessionsPage::ConStoreClick() {
         return false;
     }
     Settings.WriteConfigParam(param->Section, *param);
+    EraseSection(State.UnsavedSessions, param->Section);
     return true;
+}
+
+void TSessionsPage::DropUnsavedSessions() {
+    if (State.UnsavedSessions.empty()) {
+        return;
+    }
+    TMainParam& working = State.Working;
+    for (const std::string& section : State.UnsavedSessions) {
+        EraseSection(*working.Configurations, section);
+        if (working.Autorun && SameSection(working.DefaultConfiguration, section)) {
+            working.DefaultConfiguration.clear();
+        }
+    }
+    State.UnsavedSessions.clear();
+    if (working.Autorun && working.DefaultConfiguration.empty()) {
+        const QStringList shown = SortedShownNames(*working.Configurations);
+        working.Autorun = !shown.isEmpty();
+        if (working.Autorun) {
+            working.DefaultConfiguration = "C_" + FromQString(shown.front());
+        }
+    }
+    ListChanged();
 }
 
 void TSessionsPage::RefreshStyles() {

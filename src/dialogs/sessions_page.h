@@ -66,6 +66,9 @@ public:
     // The style list changed: the style chooser lists it again, keeping its choice; nothing
     // else on the page changes.
     void RefreshStyles();
+    // Sessions made by New and never saved leave the list (and the autorun chooser); autorun
+    // on one of them moves to the first session left, or goes off.
+    void DropUnsavedSessions();
     // New, then an empty server to type with the focus in it. False when no session was made.
     bool NewSessionToFill();
 

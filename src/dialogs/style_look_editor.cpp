@@ -229,8 +229,18 @@ void TStyleLookEditor::StyCBBoldClick() {
     SetMark(StyCBBold, fsBold);
 }
 
+QFont TStyleLookEditor::ShownFont() const {
+    QFont font(ToQString(St.WorkingStyle.Font));
+    if (const int size = StySize->text().toInt(); size > 0) {
+        font.setPointSize(size);
+    }
+    font.setBold(StyCBBold->isChecked());
+    font.setItalic(StyCBItalic->isChecked());
+    return font;
+}
+
 void TStyleLookEditor::StyFontClick() {
-    const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
+    const std::optional<QFont> font = Pickers->PickFont(ShownFont());
     if (!font) {
         return;
     }
@@ -240,7 +250,7 @@ void TStyleLookEditor::StyFontClick() {
 }
 
 void TStyleLookEditor::StyFontStyleSizeClick() {
-    const std::optional<QFont> font = Pickers->PickFont(ToQString(St.WorkingStyle.Font));
+    const std::optional<QFont> font = Pickers->PickFont(ShownFont());
     if (!font) {
         return;
     }

@@ -108,6 +108,8 @@ public:
 
 private:
     TFontParam& LookOf(int entry);
+    // The style's face with the size and marks of the look shown: where the font dialog opens.
+    QFont ShownFont() const;
     void ShowLook(int entry);
     void SetMark(QCheckBox* box, TFontStyle mark);
     void UpdatePreview();

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -44,12 +45,14 @@ QColorDialog* TDialogPickers::ColorDialog() {
     return DialogColor.get();
 }
 
-std::optional<QFont> TDialogPickers::PickFont(const QString& face) {
+std::optional<QFont> TDialogPickers::PickFont(const QFont& start) {
     QFontDialog* dialog = FontDialog();
-    // Only the face is set: size and marks stay as the last pick left them.
-    QFont font = dialog->currentFont();
-    font.setFamily(face);
-    dialog->setCurrentFont(font);
+    // The dialog opens on the look being edited, never on the last pick. It lists real faces
+    // only: a face that stands for another ("monospace", a face not installed) opens on the
+    // face that is drawn for it, with the look's size and marks.
+    QFont shown = start;
+    shown.setFamily(QFontInfo(start).family());
+    dialog->setCurrentFont(shown);
     if (dialog->exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -21,9 +21,9 @@ namespace ivok {
 class TStylePickers {
 public:
     virtual ~TStylePickers() = default;
-    // A font dialog offering fixed-pitch faces only, starting on `face`; the chosen font, or
-    // nothing on Cancel.
-    virtual std::optional<QFont> PickFont(const QString& face) = 0;
+    // A font dialog offering fixed-pitch faces only, starting on `start` (face, size, bold and
+    // italic); the chosen font, or nothing on Cancel.
+    virtual std::optional<QFont> PickFont(const QFont& start) = 0;
     // A colour dialog, fully open; it starts on `start`, or on the colour it showed last when
     // no start is given. The chosen colour, or nothing on Cancel.
     virtual std::optional<QColor> PickColor(std::optional<QColor> start) = 0;
@@ -39,7 +39,7 @@ class TDialogPickers : public TStylePickers {
 public:
     explicit TDialogPickers(QWidget* parent);
     ~TDialogPickers() override;
-    std::optional<QFont> PickFont(const QString& face) override;
+    std::optional<QFont> PickFont(const QFont& start) override;
     std::optional<QColor> PickColor(std::optional<QColor> start) override;
 
     // Each dialog is made when first used: the font dialog fills long lists of faces and sizes,

@@ -309,7 +309,16 @@ void TStylesPage::StyRenClick() {
         styles.erase(old);
     }
     styles.push_back(newSection);
-    Settings.WriteMainParam(St.Working);
+    // Sessions never saved have no section yet: the file does not list them.
+    TMainParam written = St.Working;
+    if (written.Configurations) {
+        written.Configurations = std::make_shared<NameList>(*written.Configurations);
+        std::erase_if(*written.Configurations, [this](const std::string& item) {
+            return std::find(St.UnsavedSessions.begin(), St.UnsavedSessions.end(), item) !=
+                   St.UnsavedSessions.end();
+        });
+    }
+    Settings.WriteMainParam(written);
 
     const int oldRow = FindItem(ShownName(oldSection));
     if (oldRow >= 0) {
@@ -341,8 +350,11 @@ void TStylesPage::StyDelClick() {
         const std::string section = St.StyleSection;
         Settings.EraseStyleParam(section);
         NameList& styles = Styles();
+        // Matched as the row shows it: the blank-named item of old files ("AllStyles=,S_Night")
+        // is the row "", whose section is "S_".
+        const QString shown = ShownName(section);
         const auto found = std::find_if(styles.begin(), styles.end(), [&](const std::string& item) {
-            return SameName(item, section);
+            return ShownName(item).compare(shown, Qt::CaseInsensitive) == 0;
         });
         if (found != styles.end()) {
             styles.erase(found);

@@ -176,6 +176,43 @@ TEST_F(OptionsTest, OkReopensTheSoundWithTheShownFile) {
     EXPECT_EQ(Sounds, std::vector<std::string>{"close sound"});
 }
 
+struct BeepPickCase {
+    const char* Name;
+    bool Wav;       // "Beep with a Wav :" picked, else the PC speaker
+    bool FileThere; // the wav shown can be read
+    int Beeps;
+    bool Played;
+};
+
+class BeepPickTest : public OptionsTest, public ::testing::WithParamInterface<BeepPickCase> {};
+
+TEST_P(BeepPickTest, APickedBeepModeRingsAtOnceTheWayItChose) {
+    Start(kGeneralFile);
+    if (GetParam().FileThere) {
+        Tmp.Write("ding.wav", "RIFF");
+    }
+    const std::string wav = Tmp.File("ding.wav");
+    EXPECT_EQ(Exec([&] {
+                  Form->General->GenWav->setText(QString::fromStdString(wav));
+                  (GetParam().Wav ? Form->General->GenBeepWav : Form->General->GenBeepPC)->click();
+                  Form->ButtonCancel->click();
+              }),
+              mrCancel);
+    EXPECT_EQ(Beeps, GetParam().Beeps);
+    const std::vector<std::string> played = {"close sound", "open " + wav + " alias sound",
+                                             "play sound from 0 notify",
+                                             // closed with the dialog
+                                             "close sound"};
+    EXPECT_EQ(Sounds, GetParam().Played ? played : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BeepPickTest,
+                         ::testing::Values(BeepPickCase{"Speaker", false, true, 1, false},
+                                           BeepPickCase{"Wav", true, true, 0, true},
+                                           BeepPickCase{"WavThatCannotBePlayed", true, false, 1,
+                                                        false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(SplitWavPathTest, FolderWithItsSeparatorAndFileName) {
     EXPECT_EQ(SplitWavPath("/sounds/ding.wav").Directory, "/sounds/");
     EXPECT_EQ(SplitWavPath("/sounds/ding.wav").FileName, "ding.wav");

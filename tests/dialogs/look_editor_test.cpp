@@ -109,11 +109,41 @@ TEST_F(LookEditorTest, ShowingAgainStartsFromTheFileOnTheFirstEntry) {
     EXPECT_EQ(FileText(), before);
 }
 
+struct FontStartCase {
+    const char* Name;
+    int Category;      // the look shown
+    bool SizeAndStyle; // "Size and style :" rather than "Font name :"
+    int Size;
+    bool Bold;
+    bool Italic;
+};
+
+class FontStartTest : public LookEditorTest, public ::testing::WithParamInterface<FontStartCase> {};
+
+TEST_P(FontStartTest, TheFontDialogOpensOnTheStylesFaceAndTheLookShown) {
+    Open(kTwoStyles);
+    Editor().ChooseCategory(GetParam().Category);
+    Pickers.Fonts.push_back(std::nullopt); // cancelled
+    (GetParam().SizeAndStyle ? Editor().StyFontStyleSize : Editor().StyFont)->click();
+    const QFont start = Pickers.FontStarts.back();
+    EXPECT_EQ(start.family(), QStringLiteral("Courier"));
+    EXPECT_EQ(start.pointSize(), GetParam().Size);
+    EXPECT_EQ(start.bold(), GetParam().Bold);
+    EXPECT_EQ(start.italic(), GetParam().Italic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FontStartTest,
+                         ::testing::Values(FontStartCase{"Default", 0, true, 9, false, false},
+                                           FontStartCase{"Server", 2, true, 11, true, false},
+                                           FontStartCase{"Me", 3, false, 12, false, true},
+                                           FontStartCase{"MyTalk", 7, true, 16, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(LookEditorTest, FontFaceAndColourPickersStartWhereTheyShould) {
     Open(kTwoStyles);
     Pickers.Fonts.push_back(ChosenFont(QStringLiteral("Mono"), 30, true, false));
     Editor().StyFont->click();
-    EXPECT_EQ(Pickers.FontStarts.back(), QStringLiteral("Courier"));
+    EXPECT_EQ(Pickers.FontStarts.back().family(), QStringLiteral("Courier"));
     EXPECT_EQ(Editor().StyFontLabel->text(), QStringLiteral("Mono"));
     EXPECT_EQ(State().WorkingStyle.Font, "Mono");
     // The size and marks of "Font name :" are not used.

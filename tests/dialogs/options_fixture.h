@@ -71,6 +71,7 @@ protected:
         Form->Hooks.SoundCommand = [this](const std::string& c) { Sounds.push_back(c); };
         Form->Hooks.SetSoundOpenCommand = [this](const std::string& c) { SoundOpen = c; };
         Form->Hooks.MoveAllWinChanged = [this](bool on) { LockPanel = on ? "Lock" : "Unlock"; };
+        Form->Hooks.Beep = [this] { ++Beeps; };
     }
     void TearDown() override { Form.reset(); }
 
@@ -125,6 +126,7 @@ protected:
     std::vector<std::string> Sounds;
     std::string SoundOpen;
     std::string LockPanel;
+    int Beeps = 0;
 };
 
 // The name assistive software reads for `widget`.

@@ -153,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(Sessions, CancelledDeleteTest,
                                            CancelledDeleteCase{"Other", 1, "C_Home", "C_Home"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(OptionsTest, ASessionNeverSavedIsNotListedAndALaterOkTakesNoError) {
+    Start();
+    EXPECT_EQ(Exec([&] {
+                  AnswerName("Cafe");
+                  Form->Connections->ConNew->click();
+                  Form->Connections->ConServer->setText(QStringLiteral("cafe.example"));
+                  Form->Connections->ConStyles->setCurrentIndex(-1);
+                  Form->Connections->ConStore->click();
+                  // A style renamed meanwhile writes the list: without the unsaved session.
+                  Form->Styles1->StyList->setCurrentRow(0);
+                  AnswerName("Darker");
+                  Form->Styles1->StyRen->click();
+                  EXPECT_EQ(Key("Main", "AllConfigurations"), "C_Home,C_Work");
+                  Form->ButtonCancel->click();
+              }),
+              mrCancel);
+    EXPECT_EQ(*Current.Configurations, (NameList{"C_Home", "C_Work"}));
+    EXPECT_EQ(Exec([&] {
+                  EXPECT_EQ(Form->Connections->ConList->count(), 2);
+                  Form->GenButtonOk->click();
+              }),
+              mrOk);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Style type is empty !   ");
+    EXPECT_EQ(*HandOver.Configurations, (NameList{"C_Home", "C_Work"}));
+}
+
 TEST_F(OptionsTest, TheMinutesBoxTakesDigitsOnly) {
     Start();
     Form->FormShow();

@@ -261,17 +261,17 @@ TEST_F(SessionsTest, SaveWritesThePasswordSealedNeverInClear) {
 }
 
 TEST_F(SessionsTest, ListChangesStayAfterCancelAndReachTheNextWriteOfMain) {
+    // A copy writes its section at once, so it stays listed (a New never saved does not).
     EXPECT_EQ(Exec([this] {
-                  AnswerName("Cafe");
-                  Page->ConNew->click();
+                  Page->ConCopy->click();
                   Form->ButtonCancel->click();
               }),
               mrCancel);
     // The main window's own record holds the change...
-    EXPECT_EQ(*Current.Configurations, (NameList{"C_Home", "C_Work", "C_Cafe"}));
+    EXPECT_EQ(*Current.Configurations, (NameList{"C_Home", "C_Work", "C_Copy of Home"}));
     // ... and its next write of "Main" stores it.
     Store.WriteMainParam(Current);
-    EXPECT_EQ(Key("Main", "AllConfigurations"), "C_Home,C_Work,C_Cafe");
+    EXPECT_EQ(Key("Main", "AllConfigurations"), "C_Home,C_Work,C_Copy of Home");
 }
 
 TEST_F(SessionsTest, RefillAfterTheStyleListChangedShowsTheNewStyles) {

@@ -38,8 +38,8 @@ namespace ivok::test {
 // where each colour pick started.
 class TFakePickers : public TStylePickers {
 public:
-    std::optional<QFont> PickFont(const QString& face) override {
-        FontStarts.push_back(face);
+    std::optional<QFont> PickFont(const QFont& start) override {
+        FontStarts.push_back(start);
         if (Fonts.empty()) {
             return std::nullopt;
         }
@@ -59,7 +59,7 @@ public:
 
     std::deque<std::optional<QFont>> Fonts;
     std::deque<std::optional<QColor>> Colors;
-    std::vector<QString> FontStarts;
+    std::vector<QFont> FontStarts;
     std::vector<std::optional<QColor>> ColorStarts;
 };
 

@@ -3,6 +3,7 @@
 #include "style_pickers.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(StylePickersTest, ColourDialogStartsWhereAskedOrWhereItWasLeft) {
     EXPECT_EQ(FromQColor(QColor(0x11, 0x22, 0x33)), 0x332211u);
 }
 
-TEST(StylePickersTest, FontDialogOffersFixedPitchFacesAndKeepsItsLastSize) {
+TEST(StylePickersTest, FontDialogOffersFixedPitchFacesAndOpensOnTheFontAsked) {
     TDialogPickers pickers(nullptr);
     TModalAnswers answers;
     EXPECT_TRUE(pickers.FontDialog()->testOption(QFontDialog::MonospacedFonts));
@@ -42,17 +43,25 @@ TEST(StylePickersTest, FontDialogOffersFixedPitchFacesAndKeepsItsLastSize) {
         fonts.setCurrentFont(font);
         dialog.accept();
     });
-    const std::optional<QFont> first = pickers.PickFont(QStringLiteral("Monospace"));
+    // The fixed-pitch face the system names, which stands for a face the dialog lists.
+    QFont asked(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    asked.setPointSize(12);
+    const std::optional<QFont> first = pickers.PickFont(asked);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->pointSize(), 17);
 
-    int sizeShown = 0;
+    // The next pick opens where it is asked to, not where the last one ended.
+    QFont shown;
     answers.Then([&](QDialog& dialog) {
-        sizeShown = static_cast<QFontDialog&>(dialog).currentFont().pointSize();
+        shown = static_cast<QFontDialog&>(dialog).currentFont();
         dialog.reject();
     });
-    EXPECT_EQ(pickers.PickFont(QStringLiteral("Monospace")), std::nullopt);
-    EXPECT_EQ(sizeShown, 17);
+    asked.setPointSize(9);
+    asked.setBold(true);
+    EXPECT_EQ(pickers.PickFont(asked), std::nullopt);
+    EXPECT_EQ(shown.pointSize(), 9);
+    EXPECT_TRUE(shown.bold());
+    EXPECT_FALSE(shown.italic());
     EXPECT_TRUE(answers.AllUsed());
 }
 

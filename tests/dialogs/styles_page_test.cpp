@@ -167,6 +167,21 @@ TEST_F(StylesPageTest, DeleteIsRefusedForTheLastStyleAndAsksFirst) {
     EXPECT_TRUE(HasSection("S_Plain"));
 }
 
+TEST_F(StylesPageTest, TheBlankNamedStyleOfOldFilesCanBeDeleted) {
+    Open("[Main]\r\nDefaultConfiguration=C_Home\r\nAllConfigurations=C_Home\r\n"
+         "AllStyles=,S_Night\r\n"
+         "[C_Home]\r\nServer=home.example\r\nPort=4000\r\nStyle=S_Night\r\n"
+         "[S_]\r\nFont=Courier\r\n[S_Night]\r\nFont=Courier\r\n");
+    Select(QString());
+    Answers.ThenBox(QMessageBox::Yes);
+    Styles->StyDel->click();
+    EXPECT_FALSE(HasSection("S_"));
+    EXPECT_EQ(Listed(), QStringList{"Night"});
+    EXPECT_EQ(SessionStyles(), QStringList{"Night"});
+    Form->GenButtonOk->click();
+    EXPECT_EQ(*HandOver.Styles, NameList{"S_Night"});
+}
+
 TEST_F(StylesPageTest, AFileWithoutAnyStyleShowsAnEmptyEditorAndSavesNothing) {
     Open("[Main]\r\nAllConfigurations=C_Home\r\n");
     State().Working.Styles->clear(); // as a hand-edited list can leave it

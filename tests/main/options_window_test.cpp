@@ -84,7 +84,7 @@ TEST_F(OptionsWindowTest, TheLockPanelChangesAtOnceAndOkWritesMain) {
     EXPECT_EQ(Form->Core().SoundOpenCommand(), "open /sounds/bell.wav alias sound");
 }
 
-TEST_F(OptionsWindowTest, CancelTakesNothingBackButKeepsTheSessionListChange) {
+TEST_F(OptionsWindowTest, CancelTakesNothingBackAndDropsASessionNeverSaved) {
     const std::string before = File();
     Options->Hooks.RunModal = [this](QDialog&) {
         Name->SetText("Cafe");
@@ -99,9 +99,10 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackButKeepsTheSessionListChange) {
     // The panel stays as the box left it.
     EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Lock"));
     EXPECT_EQ(File(), before);
-    EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
+    // A session is listed only once its section is written.
+    EXPECT_EQ(*Form->Core().MainParam().Configurations, NameList{"C_Home"});
     Form->Settings().WriteMainParam(Form->Core().MainParam());
-    EXPECT_NE(File().find("AllConfigurations=C_Home,C_Cafe"), std::string::npos);
+    EXPECT_EQ(File().find("C_Cafe"), std::string::npos);
 }
 
 // The program's own dialog: not made at start-up, made by the first request and then kept, and
@@ -190,10 +191,13 @@ TEST_F(OptionsOnDemandTest, UsesTheProgramsPromptForANewSession) {
             return int(mrOk);
         };
         options.Connections->ConNew->click();
+        EXPECT_EQ(options.Connections->ConList->currentItem()->text(), QStringLiteral("Cafe"));
+        EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
         options.ButtonCancel->click();
     });
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
+    // Never saved: not listed once the dialog is gone.
+    EXPECT_EQ(*Form->Core().MainParam().Configurations, NameList{"C_Home"});
 }
 
 } // namespace

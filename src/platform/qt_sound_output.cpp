@@ -3,12 +3,15 @@
 
 #include "cp1252.h"
 
+#include <QApplication>
+#include <QAudioDevice>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 
 namespace ivok {
 
-TQtSoundOutput::TQtSoundOutput() = default;
+TQtSoundOutput::TQtSoundOutput() : FallbackBell([] { QApplication::beep(); }) {}
 TQtSoundOutput::~TQtSoundOutput() = default;
 
 bool TQtSoundOutput::Load(const std::string& cp1252Path) {
@@ -28,12 +31,33 @@ void TQtSoundOutput::PlayFromStart() {
     if (File.isEmpty()) {
         return;
     }
+    // Without an audio output the effect would play to nothing: the user hears no bell at all.
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        RingInstead();
+        return;
+    }
     if (!Sound) {
         Sound = std::make_unique<QSoundEffect>();
+        // A file that fails to decode is known only once the effect has tried it.
+        QObject::connect(Sound.get(), &QSoundEffect::statusChanged, Sound.get(), [this] {
+            if (Sound->status() == QSoundEffect::Error) {
+                RingInstead();
+            }
+        });
         Sound->setSource(File);
+    }
+    if (Sound->status() == QSoundEffect::Error) {
+        RingInstead();
+        return;
     }
     Sound->stop();
     Sound->play();
+}
+
+void TQtSoundOutput::RingInstead() const {
+    if (FallbackBell) {
+        FallbackBell();
+    }
 }
 
 void TQtSoundOutput::Stop() {

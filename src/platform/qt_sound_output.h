@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QSoundEffect;
@@ -25,10 +26,16 @@ public:
     void Unload() override;
 
     QUrl Source() const; // the loaded file, empty when none
+    // What rings instead of a wav that cannot be played (no audio output, a file that does not
+    // decode): the system bell unless a test sets another.
+    void SetFallbackBell(std::function<void()> bell) { FallbackBell = std::move(bell); }
 
 private:
+    void RingInstead() const;
+
     QUrl File;                           // the loaded file, checked when it was loaded
     std::unique_ptr<QSoundEffect> Sound; // made by the first play: it opens the audio backend
+    std::function<void()> FallbackBell;
 };
 
 // The program's sound: the interpreter and its Qt output together.

@@ -3,6 +3,8 @@
 #include "sound_commands.h"
 
 #include "printable.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,6 +130,30 @@ TEST(QtSoundOutputTest, LoadsAnExistingFileAndRefusesAMissingOne) {
     EXPECT_EQ(output.Source(), QUrl::fromLocalFile(path));
     output.Unload();
     EXPECT_TRUE(output.Source().isEmpty());
+}
+
+// A wav that cannot be heard (no audio output here, or a file that does not decode) rings the
+// system bell instead of staying silent.
+TEST(QtSoundOutputTest, AWavThatCannotBePlayedRingsTheBellInstead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("broken.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF not a wave at all");
+    file.close();
+
+    TQtSoundOutput output;
+    int rings = 0;
+    output.SetFallbackBell([&rings] { ++rings; });
+    ASSERT_TRUE(output.Load(path.toStdString()));
+    output.PlayFromStart();
+    // The effect says that it cannot decode the file from the event loop.
+    const QDeadlineTimer deadline(10000);
+    while (rings == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(rings, 1);
 }
 
 } // namespace

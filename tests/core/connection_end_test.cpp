@@ -21,13 +21,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::size_t CountLines(const std::string& text, const std::string& containing) {
     std::size_t count = 0;
     std::size_t pos = 0;

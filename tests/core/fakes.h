@@ -8,9 +8,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,14 @@ inline std::string WhoRow(const std::string& login, const std::string& channel,
     };
     return pad(login, 9) + pad("users", 9) + pad(channel, 9) + pad(idle, 7) +
            "1:00   -  host.example\r\n";
+}
+
+// The whole of a file as bytes (empty when it cannot be read).
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace ivok::test

@@ -14,13 +14,6 @@ namespace {
 using Sent = std::vector<std::string>;
 using Texts = std::vector<std::string>;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct StartCase {
     const char* Name;
     std::string Section;

@@ -117,15 +117,14 @@ struct TPrintCase {
     std::string Err;
 };
 
-TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
-    std::string badOption = "ivok: Unknown option 'bogus'.\n";
-    const std::vector<TPrintCase> cases = {
-        {"--help", {"--help"}, 0, kHelp, ""},
-        {"-h", {"-h"}, 0, kHelp, ""},
-        {"--version", {"--version"}, 0, "IVOK " IVOK_VERSION "\n", ""},
-        {"-v", {"-v"}, 0, "IVOK " IVOK_VERSION "\n", ""},
-        {"unknown option", {"--bogus"}, 2, "", badOption + kTryHelp},
-        {"unknown option beside --help", {"--help", "--bogus"}, 2, "", badOption + kTryHelp},
+// A wrong command line, answered alike with a display and without one.
+const std::vector<TPrintCase>& WrongCommandLines() {
+    static const std::vector<TPrintCase> cases = {
+        {"unknown option",
+         {"--bogus"},
+         2,
+         "",
+         std::string("ivok: Unknown option 'bogus'.\n") + kTryHelp},
         {"--settings-dir without its folder",
          {"--settings-dir"},
          2,
@@ -136,12 +135,25 @@ TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
          2,
          "",
          std::string("ivok: Unexpected argument 'chat.example.org'.\n") + kTryHelp},
+    };
+    return cases;
+}
+
+TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
+    std::string badOption = "ivok: Unknown option 'bogus'.\n";
+    std::vector<TPrintCase> cases = {
+        {"--help", {"--help"}, 0, kHelp, ""},
+        {"-h", {"-h"}, 0, kHelp, ""},
+        {"--version", {"--version"}, 0, "IVOK " IVOK_VERSION "\n", ""},
+        {"-v", {"-v"}, 0, "IVOK " IVOK_VERSION "\n", ""},
+        {"unknown option beside --help", {"--help", "--bogus"}, 2, "", badOption + kTryHelp},
         {"--settings-dir naming a file",
          {"--settings-dir", "{root}/cwd/SETTINGS.OCF"},
          1,
          "",
          "ivok: '{root}/cwd/SETTINGS.OCF' cannot be used as the settings folder.\n"},
     };
+    cases.insert(cases.end(), WrongCommandLines().begin(), WrongCommandLines().end());
     PutSettings(TFolder::Current);
     const std::string root = Root.path().toStdString();
     const auto withRoot = [&](std::string text) {
@@ -170,22 +182,8 @@ TEST_F(CommandLineTest, AnswersOnTheTerminalWithoutStartingASession) {
 }
 
 TEST_F(CommandLineTest, AnswersAWrongCommandLineWithoutADisplay) {
-    const std::vector<TPrintCase> cases = {
-        {"unknown option",
-         {"--bogus"},
-         2,
-         "",
-         std::string("ivok: Unknown option 'bogus'.\n") + kTryHelp},
-        {"--settings-dir without its folder",
-         {"--settings-dir"},
-         2,
-         "",
-         std::string("ivok: Missing value after '--settings-dir'.\n") + kTryHelp},
-        {"an argument that is no option",
-         {"chat.example.org"},
-         2,
-         "",
-         std::string("ivok: Unexpected argument 'chat.example.org'.\n") + kTryHelp},
+    std::vector<TPrintCase> cases = WrongCommandLines();
+    const std::vector<TPrintCase> qtOptions = {
         {"Qt's own options are left to Qt",
          {"-platform", "offscreen", "-style=Fusion", "--reverse", "--settings-dir"},
          2,
@@ -197,6 +195,7 @@ TEST_F(CommandLineTest, AnswersAWrongCommandLineWithoutADisplay) {
          "IVOK " IVOK_VERSION "\n",
          ""},
     };
+    cases.insert(cases.end(), qtOptions.begin(), qtOptions.end());
     for (const TPrintCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QProcess process;

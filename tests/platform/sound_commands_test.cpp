@@ -111,15 +111,17 @@ TEST_F(SoundCommandsTest, UnknownCommandsDoNothing) {
     EXPECT_EQ(Output.Calls, (Calls{"load ding.wav"}));
 }
 
+bool WriteBytes(const QString& path, const char* bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) >= 0;
+}
+
 // The Qt output loads the named file (Windows-1252 name, UTF-8 on disk) without playing it.
 TEST(QtSoundOutputTest, LoadsAnExistingFileAndRefusesAMissingOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("d\u00e9clic.wav"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("RIFF");
-    file.close();
+    ASSERT_TRUE(WriteBytes(path, "RIFF"));
 
     TQtSoundOutput output;
     EXPECT_FALSE(output.Load(QDir(dir.path()).filePath("absent.wav").toStdString()));
@@ -138,10 +140,7 @@ TEST(QtSoundOutputTest, AWavThatCannotBePlayedRingsTheBellInstead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("broken.wav"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("RIFF not a wave at all");
-    file.close();
+    ASSERT_TRUE(WriteBytes(path, "RIFF not a wave at all"));
 
     TQtSoundOutput output;
     int rings = 0;

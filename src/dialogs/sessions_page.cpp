@@ -7,6 +7,7 @@
 #include "modal_result.h"
 #include "name.h"
 #include "picture_button.h"
+#include "quiet_list.h"
 #include "shown_names.h"
 #include "value_forms.h"
 #include "widget_text.h"
@@ -161,7 +162,7 @@ void TSessionsPage::CreateControls() {
         PictureButton(QStyle::SP_FileDialogDetailedView, "Rename a session", "ConRen", sessions);
     ConDel = PictureButton(QStyle::SP_TrashIcon, "Delete a session", "ConDel", sessions);
     ConCopy = PictureButton(QStyle::SP_FileLinkIcon, "Copy a session", "ConCopy", sessions);
-    ConList = new QListWidget(sessions);
+    ConList = new TQuietList(sessions);
     ConList->setObjectName(QStringLiteral("ConList"));
     ConList->setAccessibleName(QStringLiteral("Sessions"));
     ConList->setUniformItemSizes(true);

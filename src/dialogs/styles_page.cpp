@@ -4,6 +4,7 @@
 #include "accessible_names.h"
 #include "name.h"
 #include "picture_button.h"
+#include "quiet_list.h"
 #include "sessions_page.h"
 #include "shown_names.h"
 #include "style_look_editor.h"
@@ -60,7 +61,7 @@ TStylesPage::TStylesPage(TOptionsState& state, TSettings& settings, TOptionsHook
         PictureButton(QStyle::SP_FileDialogDetailedView, "Rename a style", "StyRen", listGroup);
     StyDel = PictureButton(QStyle::SP_TrashIcon, "Delete style", "StyDel", listGroup);
     StyCopy = PictureButton(QStyle::SP_FileDialogNewFolder, "Copy style", "StyCopy", listGroup);
-    StyList = new QListWidget(listGroup);
+    StyList = new TQuietList(listGroup);
     StyList->setObjectName(QStringLiteral("StyList"));
     StyList->setAccessibleName(QStringLiteral("Styles"));
     StyList->setUniformItemSizes(true);

@@ -10,11 +10,14 @@
 #include "support.h"
 
 #include "application.h"
+#include "options.h"
+#include "settings.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace ivok::test {
@@ -66,6 +69,40 @@ TEST(AccessibleStart, TheWindowsAreWhatAScreenReaderExpects) {
     }
 
     QAccessible::installUpdateHandler(nullptr);
+}
+
+// Focus events raised while the dialog opens, by objects that do not have the focus.
+std::vector<std::string> StrayFocus;
+
+void RecordStrayFocus(QAccessibleEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    if (event->type() == QAccessible::Focus && widget != nullptr && !widget->hasFocus()) {
+        StrayFocus.push_back(widget->accessibleName().toStdString());
+    }
+}
+
+// A screen reader speaks every focus event: items of lists on pages not shown, filled as the
+// dialog opens, would be spoken before the control that really has the focus.
+TEST(AccessibleStart, TheOptionsDialogOpensWithNoFocusEventFromHiddenLists) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 20000));
+    TProgramDir dir("[Main]\r\nAutorun=no\r\nDefaultConfiguration=C_Home\r\n"
+                    "AllConfigurations=C_Home,C_Work\r\nAllStyles=S_Plain,S_Dark\r\n"
+                    "[C_Home]\r\nServer=home.example\r\nStyle=S_Plain\r\n"
+                    "[C_Work]\r\nServer=work.example\r\nStyle=S_Dark\r\n");
+    TSettings store;
+    store.OpenSettings(dir.Path());
+    TMainParam handOver;
+    store.ReadMainParam(handOver);
+    TFormOptions options(store, handOver, "Linux 6.1");
+
+    StrayFocus.clear();
+    QAccessible::installUpdateHandler(&RecordStrayFocus);
+    options.show();
+    QTest::qWait(200);
+    QAccessible::installUpdateHandler(nullptr);
+    options.hide();
+
+    EXPECT_EQ(StrayFocus, std::vector<std::string>{});
 }
 
 } // namespace

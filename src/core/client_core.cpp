@@ -3,6 +3,7 @@
 #include "client_core.h"
 
 #include "cp1252.h"
+#include "idle_away.h"
 #include "log_file.h"
 #include "subs_cmd.h"
 
@@ -170,7 +171,11 @@ void ClientCore::WhoKey() {
 }
 
 void ClientCore::EscapeAway() {
-    Send("set away on\r\n");
+    SendAway(true);
+}
+
+void ClientCore::SendAway(bool on) {
+    Send(on ? kAwayOnCommand : kAwayOffCommand);
 }
 
 TColor ClientCore::TextInColour() const {

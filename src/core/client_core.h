@@ -183,6 +183,8 @@ public:
     void WhoKey();
     // Escape with UseESC on: goes away before the window hides.
     void EscapeAway();
+    // Away (Escape's command) or back, for going away when idle.
+    void SendAway(bool on);
     const TInputHistory& InputHistory() const { return History; }
     const TCompletion& CompletionState() const { return Completion; }
 

@@ -7,6 +7,7 @@
 #include "dialog_frame.h"
 #include "general_page.h"
 #include "mnemonics.h"
+#include "notify_page.h"
 #include "sessions_page.h"
 #include "speech_page.h"
 #include "style_look_editor.h"
@@ -48,6 +49,8 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     PageControl->addTab(Styles2, QStringLiteral("More Styles"));
     PageControl->addTab(About, QStringLiteral("About"));
     PageControl->addTab(new TSpeechPage(SettingsFile, PageControl), QStringLiteral("Speech"));
+    PageControl->addTab(new TNotifyPage(SettingsFile, PageControl),
+                        QStringLiteral("Notifications"));
     PageControl->setCurrentIndex(kPageGeneral);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         const int leaving = ShownPage;

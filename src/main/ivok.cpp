@@ -78,6 +78,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     CreateControls();
     CreateMenus();
     ConnectSocket();
+    SetUpPresence();
 
     // 6. The preferences, the default session and its style, and the hand-over set.
     ClientCore& core = Core();
@@ -368,6 +369,9 @@ void TFormIVOK::changeEvent(QEvent* event) {
     if ((type == QEvent::ActivationChange || type == QEvent::WindowStateChange) &&
         EscapedAwayMark && isVisible() && !isMinimized() && isActiveWindow()) {
         SetEscapedAway(false);
+    }
+    if (type == QEvent::ActivationChange) {
+        NoticeActivation();
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include "client_core.h"
 #include "client_socket.h"
+#include "idle_away.h"
 #include "input_line.h"
+#include "notify_settings.h"
 #include "os_version.h"
 #include "qt_sound_output.h"
 #include "settings.h"
@@ -17,6 +19,7 @@
 #include "text_in.h"
 #include "users_list.h"
 #include "version.h"
+#include "who_spoke.h"
 
 #include <QAbstractSlider>
 #include <QWidget>
@@ -36,6 +39,7 @@ class TFormAway;
 class TFormName;
 class TFormSelection;
 class TKeyPreview;
+class TNotifications;
 class TSpeaker;
 class TSpeechEngine;
 class TTrayIcon;
@@ -178,6 +182,24 @@ public:
     // `event` was one of these keys.
     bool SpeechKey(const QKeyEvent& event);
 
+    // --- notifications, who spoke when, away when idle ---
+    // The [Notifications] and [Presence] preferences again (with the speech ones).
+    void ReloadPresenceSettings();
+    const TNotifyParam& NotifySettings() const;
+    const TPresenceParam& PresenceSettings() const { return PresencePrefs; }
+    TNotifications& Notifications() { return *Notices; }
+    const TLastSpoken& LastSpoken() const { return Spoken; }
+    // The user sees the window: shown, not minimised, the active window.
+    bool Attending() const;
+    // Seconds on a steady clock; tests set their own.
+    std::function<std::int64_t()> Clock;
+    std::int64_t Now() const;
+    // A bubble clicked: the window back, "tell <sender> " in the input line.
+    void TellFromNotification(const std::string& sender);
+    // A key or pointer event anywhere in the program, and the idle timer's look at the clock.
+    void IdleInput(bool key);
+    void IdleTick();
+
     // True while the window is away from the user's sight after Escape: the title and the
     // status bar say "Away" until it comes back.
     bool EscapedAway() const { return EscapedAwayMark; }
@@ -257,7 +279,17 @@ private:
     TRecentTells Tells;
     int MergedLines = 0;
     void SpeakIncoming(std::string_view text, int category);
-    QString Caption; // the title the core set, "Away" added while escaped away
+    void SetUpPresence();
+    void NoticeIncoming(std::string_view text, int category);
+    // The user back at the window: the bubbles' counts start again.
+    void NoticeActivation();
+    TNotifications* Notices = nullptr;
+    TPresenceParam PresencePrefs;
+    TLastSpoken Spoken;
+    TIdleAway Idle;
+    QTimer* TimerIdle = nullptr; // "TimerIdle"
+    bool IdleAwayShown = false;  // the status says the idle away
+    QString Caption;             // the title the core set, "Away" added while escaped away
 };
 
 } // namespace ivok

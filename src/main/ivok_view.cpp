@@ -47,6 +47,7 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     if (!noDisplay) {
         TextIn->AppendText(text, category, look);
         SpeakIncoming(text, category);
+        NoticeIncoming(text, category);
     }
     // A pane the user went to with the keyboard keeps the focus: reading the conversation or
     // the users list is not cut short by every new line.
@@ -154,6 +155,7 @@ void TFormIVOK::UseSpeechEngine(std::unique_ptr<TSpeechEngine> engine) {
 
 void TFormIVOK::ReloadSpeechSettings() {
     ReadSpeechParam(SettingsFile, SpeechPrefs);
+    ReloadPresenceSettings();
 }
 
 // --- main window ---

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "users_list.h"
 
+#include "who_spoke.h"
 #include "widget_text.h"
 
 #include <QKeyEvent>
@@ -65,10 +66,18 @@ QColor RowTextColour(const QColor& background, const QColor& preferred) {
 }
 
 QVariant TUserRowItem::data(int role) const {
-    if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
+    if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole &&
+        role != Qt::ToolTipRole) {
         return QListWidgetItem::data(role);
     }
     const QString row = text();
+    const auto* list = qobject_cast<const TListBoxMC*>(listWidget());
+    const std::optional<std::int64_t> silence =
+        list != nullptr ? list->SilenceOf(row) : std::nullopt;
+    const QString spoke = silence ? QString::fromStdString(SilenceText(*silence)) : QString();
+    if (role == Qt::ToolTipRole) {
+        return silence ? QVariant(spoke) : QVariant();
+    }
     const qsizetype n = row.size();
     if (role == Qt::AccessibleTextRole) {
         return row.left(std::max<qsizetype>(0, n - 2));
@@ -79,6 +88,9 @@ QVariant TUserRowItem::data(int role) const {
     }
     if (n >= 1 && row.at(n - 1) != QLatin1Char('1')) {
         states << QStringLiteral("in another channel");
+    }
+    if (silence) {
+        states << spoke;
     }
     return states.join(QStringLiteral(", "));
 }
@@ -94,7 +106,39 @@ TListBoxMC::TListBoxMC(QWidget* parent) : QListWidget(parent) {
     hide();
 }
 
+bool TListBoxMC::RowBefore(const QString& a, const QString& b) const {
+    if (BySpoken) {
+        const std::optional<std::int64_t> silenceA = SilenceOf(a);
+        const std::optional<std::int64_t> silenceB = SilenceOf(b);
+        if (silenceA.has_value() != silenceB.has_value()) {
+            return silenceA.has_value();
+        }
+        if (silenceA && *silenceA != *silenceB) {
+            return *silenceA < *silenceB;
+        }
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+std::optional<std::int64_t> TListBoxMC::SilenceOf(const QString& rowText) const {
+    if (!SilenceSource) {
+        return std::nullopt;
+    }
+    return SilenceSource(rowText.left(std::max<qsizetype>(0, rowText.size() - 2)));
+}
+
+void TListBoxMC::SetSortBySpoken(bool bySpoken) {
+    BySpoken = bySpoken;
+    SetRows(Rows());
+}
+
 void TListBoxMC::AddRow(const QString& rowText) {
+    if (BySpoken) {
+        QStringList rows = Rows();
+        rows << rowText;
+        SetRows(std::move(rows));
+        return;
+    }
     int lo = 0;
     int hi = count();
     while (lo < hi) {
@@ -109,9 +153,22 @@ void TListBoxMC::AddRow(const QString& rowText) {
 }
 
 void TListBoxMC::SetRows(QStringList rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const QString& a, const QString& b) { return RowBefore(a, b); });
+    if (BySpoken) {
+        // Times move rows as well as changes of the roster: the merge below needs both lists
+        // in one order, so the rows are put back whole when the order differs.
+        if (rows != Rows()) {
+            setUpdatesEnabled(false);
+            clear();
+            for (const QString& row : rows) {
+                addItem(new TUserRowItem(row));
+            }
+            setUpdatesEnabled(true);
+        }
+        clearSelection();
+        return;
+    }
     // Only the rows that changed are removed or added: a roster change touches one or two rows,
     // and every item added on its own costs the view an insertion.
     setUpdatesEnabled(false);
@@ -154,6 +211,8 @@ TRowLook TListBoxMC::LookOf(int row) const {
     }
     TRowLook look = RowLook(item(row)->text(), away, background, awayColor);
     look.Foreground = RowTextColour(look.Background, ToQColor(text));
+    const std::optional<std::int64_t> silence = SilenceOf(item(row)->text());
+    look.Faded = silence && *silence > kFadeAfterSeconds;
     return look;
 }
 
@@ -184,7 +243,14 @@ void TUserRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QFont font = List->font();
     font.setItalic(look.Italic);
     painter->setFont(font);
-    painter->setPen(look.Foreground);
+    QColor pen = look.Foreground;
+    if (look.Faded) {
+        // Half way to the background: still there, plainly quieter than the others.
+        pen = QColor((pen.red() + look.Background.red()) / 2,
+                     (pen.green() + look.Background.green()) / 2,
+                     (pen.blue() + look.Background.blue()) / 2);
+    }
+    painter->setPen(pen);
     const QRect text = option.rect.adjusted(12, 2, 0, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.Text);
     painter->restore();

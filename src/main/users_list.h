@@ -12,7 +12,9 @@
 #include <QColor>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct TRowLook {
     QColor Background;
     QColor Foreground = Qt::black;
     bool Italic = false;
-    QString Text; // the login: the row text without its two digits
+    bool Faded = false; // silent for more than ten minutes
+    QString Text;       // the login: the row text without its two digits
 };
 TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor);
 
@@ -39,7 +42,8 @@ QColor RowTextColour(const QColor& background, const QColor& preferred);
 double ContrastRatio(const QColor& a, const QColor& b);
 
 // One row of the list. Assistive software reads the login alone as its name, and "away" and
-// "in another channel" (when they apply) as its description, rather than the digits.
+// "in another channel" (when they apply) and how long ago the user last spoke ("3 min") as its
+// description, rather than the digits; the time is the row's tooltip too.
 class TUserRowItem : public QListWidgetItem {
 public:
     using QListWidgetItem::QListWidgetItem;
@@ -57,6 +61,13 @@ public:
     // Where drawing reads the away mark and the current style.
     std::function<bool()> AwaySource;
     std::function<const TStyleParam&()> StyleSource;
+    // Seconds since the login last spoke; nothing when not since the start. Users silent for
+    // longer than kFadeAfterSeconds are drawn faded.
+    std::function<std::optional<std::int64_t>(const QString& login)> SilenceSource;
+    // The latest speaker first (those never heard after, by name) instead of by name alone.
+    void SetSortBySpoken(bool bySpoken);
+    bool SortBySpoken() const { return BySpoken; }
+    std::optional<std::int64_t> SilenceOf(const QString& rowText) const;
 
     // Adds a row at its sorted place.
     void AddRow(const QString& rowText);
@@ -71,6 +82,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool RowBefore(const QString& a, const QString& b) const;
+    bool BySpoken = false;
     // The menu key (or Shift+F10) on a row does what a left click on it does: the user menu.
     void keyPressEvent(QKeyEvent* event) override;
 };

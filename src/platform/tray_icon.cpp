@@ -52,6 +52,14 @@ bool TTrayIcon::IsShown() const {
     return Tray && Tray->isVisible();
 }
 
+bool TTrayIcon::ShowMessage(const QString& title, const QString& text) {
+    if (!IsShown()) {
+        return false;
+    }
+    Tray->showMessage(title, text, QSystemTrayIcon::Information);
+    return true;
+}
+
 QString TTrayIcon::ToolTip() const {
     return QString::fromLatin1(kTip);
 }

@@ -29,6 +29,8 @@ public:
     // Hides the icon, whether or not it is shown.
     void Remove();
     bool IsShown() const;
+    // The icon's message bubble, while the icon is shown; false (nothing shown) otherwise.
+    bool ShowMessage(const QString& title, const QString& text);
 
     QString ToolTip() const;
     QIcon Icon() const;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "capture.h"
+#include "who_table.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,18 +27,11 @@ std::string UserName(int index) {
     return name;
 }
 
-// The header, a rule, then one short row per user in the table's fixed columns.
+// The header, a rule, then one row per user; the talk that follows ends the table.
 std::string WhoTable(int users) {
-    std::string table = "<Qel> Users :\r\n";
-    table += " Login    Group   Channel   Idle  On For C              From host\r\n";
-    table += "--------\r\n";
+    std::string table = "<Qel> Users :\r\n" + test::WhoHeader();
     for (int i = 0; i < users; ++i) {
-        std::string row = UserName(i);
-        row.resize(9, ' ');
-        row += "users    ";
-        row += (i % 5 == 0) ? "Red     " : "Hall    ";
-        row += " 0s\r\n";
-        table += row;
+        table += test::WhoRow({UserName(i), (i % 5 == 0) ? "Red" : "Hall", "0s"});
     }
     return table;
 }

@@ -7,6 +7,8 @@
 //   QT_QPA_PLATFORM=offscreen options_bench [repeats]
 #include "options.h"
 
+#include "temp_folder.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -19,15 +21,9 @@
 
 namespace {
 
-struct Folder {
-    std::string Path;
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ivok-bench-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
-    }
-    ~Folder() { std::filesystem::remove_all(Path); }
+// The benchmark's folder, also its configuration home.
+struct Folder : ivok::test::TTempFolder {
+    Folder() : TTempFolder("ivok-bench") { ivok::test::UseAsConfigHome(Path()); }
 };
 
 // A settings file with `count` sessions and `count` styles, each in its own section.
@@ -69,9 +65,9 @@ double OpenMs(ivok::TFormOptions& form) {
 
 void Measure(int count, int repeats, bool print = true) {
     Folder folder;
-    std::ofstream(folder.Path + "/SETTINGS.OCF") << SettingsText(count);
+    std::ofstream(folder.Path() + "/SETTINGS.OCF") << SettingsText(count);
     ivok::TSettings settings;
-    settings.OpenSettings(folder.Path);
+    settings.OpenSettings(folder.Path());
     ivok::TMainParam handOver;
     settings.ReadMainParam(handOver);
 

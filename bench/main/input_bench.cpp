@@ -7,9 +7,10 @@
 #include "away.h"
 #include "event_wait.h"
 #include "ivok.h"
-#include "loopback_socket.h"
 #include "name.h"
+#include "raw_socket.h"
 #include "select.h"
+#include "who_table.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 class TWireServer {
 public:
     TWireServer() {
-        Listener = ivok::bench::ListenOnLoopback(Port);
+        Listener = ivok::test::ListenOnLoopback(Port);
         Login = std::thread([this] { RunLogin(); });
     }
     ~TWireServer() {
@@ -93,21 +94,13 @@ public:
     }
 
 private:
-    void SendAll(const std::string& bytes) { ivok::bench::SendAll(Fd, bytes); }
-    bool WaitFor(const std::string& text) { return ivok::bench::WaitFor(Fd, LoginBytes, text); }
+    void SendAll(const std::string& bytes) { ivok::test::SendAll(Fd, bytes); }
     void RunLogin() {
         Fd = accept(Listener, nullptr, nullptr);
-        SendAll("<Qel> Login: ");
-        WaitFor("ann\r\n");
-        SendAll("<Qel> Password:\xff\xfb\x01");
-        WaitFor("secret\r\n");
-        SendAll("\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
-        WaitFor("who all\r\n");
-        SendAll(" Login    Group   Channel   Idle  On For C              From host\r\n"
-                "-----------------------------------------------------------------\r\n"
-                "ann      user     Hall         0s   0:05                  localhost\r\n"
-                "<Qel> There is 1 user.\r\n");
-        WaitFor("say hello\r\n");
+        ivok::test::TScriptedLogin login;
+        login.WhoTable = ivok::test::WhoTable({{"ann"}});
+        login.BootCommand = "say hello";
+        ivok::test::RunScript(Fd, LoginBytes, ivok::test::LoginScript(login));
         Reader = std::thread([this] { RunReader(); });
         LoggedIn = true;
     }

@@ -12,8 +12,8 @@
 #include "away.h"
 #include "event_wait.h"
 #include "ivok.h"
-#include "loopback_socket.h"
 #include "name.h"
+#include "raw_socket.h"
 #include "select.h"
 #include "speech.h"
 #include "speech_settings.h"
@@ -98,7 +98,7 @@ std::string WhoTable() {
 class TBenchServer {
 public:
     explicit TBenchServer(int lines) : Lines(lines) {
-        Listener = ivok::bench::ListenOnLoopback(Port);
+        Listener = ivok::test::ListenOnLoopback(Port);
         Thread = std::thread([this] { Run(); });
     }
     ~TBenchServer() {
@@ -112,19 +112,12 @@ public:
     std::size_t BurstBytes = 0;
 
 private:
-    void SendAll(int fd, const std::string& bytes) { ivok::bench::SendAll(fd, bytes); }
-    bool WaitFor(int fd, std::string& received, const std::string& text) {
-        return ivok::bench::WaitFor(fd, received, text);
-    }
+    void SendAll(int fd, const std::string& bytes) { ivok::test::SendAll(fd, bytes); }
     void Run() {
         const int fd = accept(Listener, nullptr, nullptr);
         std::string received;
-        SendAll(fd, "<Qel> Login: ");
-        WaitFor(fd, received, "ann\r\n");
-        SendAll(fd, "<Qel> Password:\xff\xfb\x01");
-        WaitFor(fd, received, "secret\r\n");
-        SendAll(fd, "\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
-        WaitFor(fd, received, "who all\r\n");
+        // Up to the client's request for the table: the table ends the burst.
+        ivok::test::RunScript(fd, received, ivok::test::LoginScript({}));
         received.clear();
 
         // Each read-sized chunk is built just before it is sent, so the peak memory measured
@@ -143,7 +136,7 @@ private:
         chunk += WhoTable();
         BurstBytes += chunk.size();
         SendAll(fd, chunk);
-        WaitFor(fd, received, "say hello\r\n");
+        ivok::test::WaitFor(fd, received, "say hello\r\n");
         BootSeen = Clock::now();
         Done = true;
         close(fd);

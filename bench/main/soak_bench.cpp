@@ -9,8 +9,8 @@
 #include "away.h"
 #include "event_wait.h"
 #include "ivok.h"
-#include "loopback_socket.h"
 #include "name.h"
+#include "raw_socket.h"
 #include "select.h"
 #include "who_table.h"
 #include "widget_text.h"
@@ -73,16 +73,12 @@ std::string WhoTable() {
 [[noreturn]] void Serve(int listener, int lines) {
     const int fd = accept(listener, nullptr, nullptr);
     std::string received;
-    ivok::bench::SendAll(fd, "<Qel> Login: ");
-    ivok::bench::WaitFor(fd, received, "ann\r\n");
-    ivok::bench::SendAll(fd, "<Qel> Password:");
-    ivok::bench::WaitFor(fd, received, "secret\r\n");
-    ivok::bench::SendAll(fd, "\r\n<Qel> Welcome, ann!\r\n");
-    ivok::bench::WaitFor(fd, received, "who all\r\n");
-    ivok::bench::SendAll(fd, WhoTable());
     // The rest of a who table's block is the table's: the burst starts after the boot command.
-    ivok::bench::WaitFor(fd, received, "say hello\r\n");
-    ivok::bench::SendAll(fd, "<Qel> You are away\r\n");
+    ivok::test::TScriptedLogin login;
+    login.WhoTable = WhoTable();
+    login.BootCommand = "say hello";
+    ivok::test::RunScript(fd, received, ivok::test::LoginScript(login));
+    ivok::test::SendAll(fd, "<Qel> You are away\r\n");
     std::string chunk;
     for (int i = 0; i < lines; ++i) {
         if (i == lines / 2) {
@@ -90,11 +86,11 @@ std::string WhoTable() {
         }
         chunk += BurstLine(i) + "\r\n";
         if (chunk.size() > 16000) {
-            ivok::bench::SendAll(fd, chunk);
+            ivok::test::SendAll(fd, chunk);
             chunk.clear();
         }
     }
-    ivok::bench::SendAll(fd, chunk);
+    ivok::test::SendAll(fd, chunk);
     // Until the client goes.
     char buffer[4096];
     while (recv(fd, buffer, sizeof buffer, 0) > 0) {
@@ -147,7 +143,7 @@ TLogCheck CheckLog(const std::string& path, int expected) {
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 2000000;
     int port = 0;
-    const int listener = ivok::bench::ListenOnLoopback(port);
+    const int listener = ivok::test::ListenOnLoopback(port);
     const pid_t server = fork();
     if (server == 0) {
         Serve(listener, lines);

@@ -9,6 +9,8 @@
 //
 // With a settings file, the client starts with a copy of it instead of none. Further arguments
 // name client programs to start in turn instead of this build's (a build from before a change).
+#include "temp_folder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -166,11 +168,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "needs an X display: Xvfb :77 & DISPLAY=:77 %s\n", argv[0]);
         return 2;
     }
-    char pattern[] = "/tmp/startup_bench.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    const std::filesystem::path root = ivok::test::MakeTempFolder("startup_bench");
+    if (root.empty()) {
         return 1;
     }
-    const std::filesystem::path root = pattern;
 
     std::vector<TSeries> all;
     all.push_back({"bare Qt window", "", {}, {}, {}});

@@ -7,6 +7,8 @@
 // The file holds sessions of six keys each, like a hand-kept file that grew over the years.
 #include "settings.h"
 
+#include "temp_folder.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +43,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
     const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 50;
-    std::string pattern = (std::filesystem::temp_directory_path() / "ivok-big-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
-    ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    const std::string dir = ivok::test::MakeTempFolder("ivok-big");
+    ivok::test::UseAsConfigHome(dir);
     const std::string path = dir + "/SETTINGS.OCF";
     long sessions = 0;
     {

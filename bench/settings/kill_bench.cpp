@@ -10,6 +10,8 @@
 #include "ini_file.h"
 #include "settings.h"
 
+#include "temp_folder.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -93,9 +95,8 @@ void Drain(Writer& w, bool all) {
 int main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 300;
     const int padding = argc > 2 ? std::atoi(argv[2]) : 300;
-    std::string pattern = (std::filesystem::temp_directory_path() / "ivok-kills-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
-    ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    const std::string dir = ivok::test::MakeTempFolder("ivok-kills");
+    ivok::test::UseAsConfigHome(dir);
     {
         std::ofstream out(dir + "/SETTINGS.OCF");
         out << "[Main]\nAutorun=no\n";

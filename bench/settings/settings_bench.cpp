@@ -3,6 +3,8 @@
 // writes of the options dialog and of the close (each key reaches the disk before the next).
 #include "settings.h"
 
+#include "temp_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,15 +14,9 @@
 
 namespace {
 
-struct Folder {
-    std::string Path;
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ivok-bench-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
-    }
-    ~Folder() { std::filesystem::remove_all(Path); }
+// The benchmark's folder, also its configuration home.
+struct Folder : ivok::test::TTempFolder {
+    Folder() : TTempFolder("ivok-bench") { ivok::test::UseAsConfigHome(Path()); }
 };
 
 ivok::TStyleParam FullStyle() {
@@ -36,7 +32,7 @@ ivok::TStyleParam FullStyle() {
 void BM_ReadSessionAndStyle(benchmark::State& state) {
     Folder dir;
     ivok::TSettings store;
-    store.OpenSettings(dir.Path);
+    store.OpenSettings(dir.Path());
     store.WriteConfigParam("C_a", {"", "host", "4000", "bob", "pw", "S_a", ""});
     const ivok::TStyleParam style = FullStyle();
     store.WriteStyleParam("S_a", style);
@@ -54,7 +50,7 @@ BENCHMARK(BM_ReadSessionAndStyle)->Unit(benchmark::kMicrosecond);
 void BM_WriteMainParam(benchmark::State& state) {
     Folder dir;
     ivok::TSettings store;
-    store.OpenSettings(dir.Path);
+    store.OpenSettings(dir.Path());
     ivok::TMainParam p;
     store.ReadMainParam(p);
     int n = 0;
@@ -68,7 +64,7 @@ BENCHMARK(BM_WriteMainParam)->Unit(benchmark::kMillisecond);
 void BM_WriteButtonStyles32(benchmark::State& state) {
     Folder dir;
     ivok::TSettings store;
-    store.OpenSettings(dir.Path);
+    store.OpenSettings(dir.Path());
     const ivok::TStyleParam style = FullStyle();
     for (auto _ : state) {
         store.WriteButtonStyles("S_a", style);
@@ -89,12 +85,12 @@ void BM_LoadLargeFile(benchmark::State& state) {
                 "Login=user" + n + eol + "Password=ivok-sb1:" + std::string(60, 'A') + eol +
                 "Style=S_Default" + eol + "BootCmd=join room" + n + "\\nsay hi $LOGIN" + eol;
     }
-    std::FILE* out = std::fopen((dir.Path + "/SETTINGS.OCF").c_str(), "wb");
+    std::FILE* out = std::fopen((dir.Path() + "/SETTINGS.OCF").c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
     for (auto _ : state) {
         ivok::TSettings store;
-        store.OpenSettings(dir.Path);
+        store.OpenSettings(dir.Path());
         ivok::TConfigParam c;
         store.ReadConfigParam(c, "C_499");
         benchmark::DoNotOptimize(c);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "client_core.h"
+#include "temp_folder.h"
+#include "who_table.h"
 
 #include <unistd.h>
 
@@ -234,21 +236,9 @@ struct CoreRig {
     FakeView View;
     FakeConnection Conn;
     FakeStore Store;
-    std::filesystem::path Folder = MakeFolder();
+    TTempFolder Temp{"ivok-core"};
+    std::filesystem::path Folder = Temp.Path();
     ClientCore Core{View, Conn, Store, Folder.string()};
-
-    static std::filesystem::path MakeFolder() {
-        static int count = 0;
-        auto folder = std::filesystem::temp_directory_path() /
-                      ("ivok-core-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
-    ~CoreRig() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
 
     static constexpr TColor kBackground = 0x112233;
     static constexpr TColor kAwayColor = 0x445566;
@@ -288,8 +278,7 @@ struct CoreRig {
     void LogIn() {
         Connect();
         Read("<Qel> Welcome, ann!\r\n");
-        Read(" Login    Group   Channel   Idle  On For C              From host\r\n"
-             "--------\r\n<Qel> There are 0 users.\r\n");
+        Read(WhoTable({}));
         Conn.Sent.clear();
         View.Lines.clear();
         View.Document.clear(); // tests start from an empty window
@@ -305,17 +294,6 @@ struct CoreRig {
         Core.ApplyOptions(Store.Main);
     }
 };
-
-// One row of the who table in its fixed columns.
-inline std::string WhoRow(const std::string& login, const std::string& channel,
-                          const std::string& idle) {
-    auto pad = [](std::string text, std::size_t width) {
-        text.resize(std::max(text.size(), width), ' ');
-        return text;
-    };
-    return pad(login, 9) + pad("users", 9) + pad(channel, 9) + pad(idle, 7) +
-           "1:00   -  host.example\r\n";
-}
 
 // The whole of a file as bytes (empty when it cannot be read).
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -138,8 +138,8 @@ TEST(CoreWhoTable, EmptiesTheCompletionCandidates) {
     EXPECT_EQ(rig.Core.Complete("c", 1).Text, "carl");
     EXPECT_TRUE(rig.Core.CompletionState().InCycle());
     rig.Core.WhoKey();
-    rig.Read(std::string("a\r\n b\r\n") + WhoRow("cora", "Hall", "0s") +
-             " Login    Group   Channel   Idle  On For C              From host\r\n");
+    rig.Read(std::string("a\r\n b\r\n") + WhoRow({"cora", "Hall", "0s"}) +
+             std::string(kWhoTableHeader) + "\r\n");
     EXPECT_TRUE(rig.Core.CompletionState().Candidates().empty());
 }
 

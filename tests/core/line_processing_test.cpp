@@ -2,6 +2,7 @@
 // Reads, blocks and lines: automatic login, control sequences, away and kick, the who table,
 // reentrancy of the password prompt and the pending buffer's bound.
 #include "fakes.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 using Sent = std::vector<std::string>;
 using Texts = std::vector<std::string>;
 
-constexpr const char* kHeader =
-    " Login    Group   Channel   Idle  On For C              From host\r\n";
+const std::string kHeader = std::string(kWhoTableHeader) + "\r\n";
 
 class CoreLogin : public testing::Test {
 protected:
@@ -31,7 +31,8 @@ TEST_F(CoreLogin, AnswersPromptsAndAnnouncesAfterWelcome) {
     EXPECT_TRUE(Rig.View.PasswordCaptions.empty());
 
     Rig.Read("<Qel> Welcome, Ann!\r\n");
-    const Sent announced{"ann\r\n", "secret\r\n", "set client Ivok 0.3.10\r\nwho all\r\n"};
+    const Sent announced{"ann\r\n", "secret\r\n",
+                         "set client Ivok " IVOK_VERSION "\r\nwho all\r\n"};
     EXPECT_EQ(Rig.Conn.Sent, announced);
     EXPECT_TRUE(Rig.Core.LoggedIn());
     EXPECT_TRUE(Rig.Core.WhoTableExpected());
@@ -47,7 +48,8 @@ TEST_F(CoreLogin, AnswersPromptsAndAnnouncesAfterWelcome) {
 
     Rig.Read(std::string("<Qel> 2 users\r\n") + kHeader +
              "-------- ------- --------- ----- ------ - ----------------\r\n" +
-             WhoRow("bob", "Hall", "3m") + WhoRow("Ann", "Hall", "0s") + "<Qel> End of list\r\n");
+             WhoRow({"bob", "Hall", "3m"}) + WhoRow({"Ann", "Hall", "0s"}) +
+             "<Qel> End of list\r\n");
     // The boot command follows, sent once.
     Sent booted = announced;
     booted.push_back("boot\r\n");
@@ -297,7 +299,7 @@ TEST_F(CoreLoggedIn, WhoKeyTableRebuildsWithoutBootCommand) {
     Rig.Core.WhoKey();
     Rig.Core.WhoKey(); // already expected: nothing more
     EXPECT_EQ(Rig.Conn.Sent, Sent{"who all\r\n"});
-    Rig.Read(std::string("x\r\n") + kHeader + "--------\r\n" + WhoRow("carl", "Hall", "1s"));
+    Rig.Read(std::string("x\r\n") + kHeader + "--------\r\n" + WhoRow({"carl", "Hall", "1s"}));
     EXPECT_EQ(Rig.Conn.Sent, Sent{"who all\r\n"});
     ASSERT_EQ(Rig.Core.Users().size(), 1u);
     EXPECT_EQ(Rig.Core.Users()[0].login, "carl");
@@ -307,8 +309,8 @@ TEST_F(CoreLoggedIn, WhoKeyTableRebuildsWithoutBootCommand) {
 TEST_F(CoreLoggedIn, TableRowsInALaterBlockReachTheRoster) {
     Rig.Core.WhoKey();
     Rig.Read(kHeader);
-    Rig.Read("--------\r\n" + WhoRow("carl", "Hall", "1s"));
-    Rig.Read(WhoRow("dan", "Red", "2s") + "<Qel> There are 2 users.\r\n<bob> hi\r\n");
+    Rig.Read("--------\r\n" + WhoRow({"carl", "Hall", "1s"}));
+    Rig.Read(WhoRow({"dan", "Red", "2s"}) + "<Qel> There are 2 users.\r\n<bob> hi\r\n");
     EXPECT_EQ(Rig.Core.Users(), (std::vector<_user>{{"carl", "Hall", "1s"}, {"dan", "Red", "2s"}}));
     EXPECT_EQ(Rig.View.Shown(), Texts{"<bob> hi"});
 }
@@ -332,7 +334,7 @@ TEST_F(CoreLoggedIn, AwayTableRowsLoseTheirTimeStamp) {
     Rig.Read("<Qel> You are away\r\n");
     Rig.Core.WhoKey();
     Rig.Read(std::string("12:00:00 <Qel> list\r\n12:00:00 ") + kHeader +
-             "12:00:00 --------\r\n12:00:00 " + WhoRow("dan", "Blue", "*Away*") +
+             "12:00:00 --------\r\n12:00:00 " + WhoRow({"dan", "Blue", "*Away*"}) +
              "12:00:00 <Qel> 1 user\r\n");
     ASSERT_EQ(Rig.Core.Users().size(), 1u);
     EXPECT_EQ(Rig.Core.Users()[0], (_user{"dan", "Blue", "*Away*"}));
@@ -341,7 +343,8 @@ TEST_F(CoreLoggedIn, AwayTableRowsLoseTheirTimeStamp) {
 TEST_F(CoreLoggedIn, HallTopicAndCaption) {
     Rig.Read("<Qel> Hall topic : welcome: all \r\n");
     EXPECT_EQ(Rig.Core.Topic(), "welcome: all");
-    EXPECT_EQ(Rig.View.Captions.back(), " IVOK 0.3.10 - Channel : Hall - Topic : welcome: all");
+    EXPECT_EQ(Rig.View.Captions.back(),
+              " IVOK " IVOK_VERSION " - Channel : Hall - Topic : welcome: all");
 }
 
 // The rows of a user table are the lines after its header and rule, whatever came before the
@@ -358,7 +361,7 @@ TEST_P(CoreWhoTableRows, StartAfterTheHeader) {
     }
     block += std::string(kHeader) +
              "-------- ------- --------- ----- ------ - ----------------\r\n" +
-             WhoRow("bob", "Hall", "3m") + WhoRow("Ann", "Red", "0s");
+             WhoRow({"bob", "Hall", "3m"}) + WhoRow({"Ann", "Red", "0s"});
     rig.Read(block);
     EXPECT_EQ(rig.Core.Users(), (std::vector<_user>{{"bob", "Hall", "3m"}, {"Ann", "Red", "0s"}}));
 }

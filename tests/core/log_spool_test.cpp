@@ -16,11 +16,8 @@ using Texts = std::vector<std::string>;
 
 class SpoolFolder : public testing::Test {
 protected:
-    std::filesystem::path Folder = CoreRig::MakeFolder() / "ivok";
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder.parent_path(), ignored);
-    }
+    TTempFolder Temp{"ivok-core"};
+    std::filesystem::path Folder = std::filesystem::path(Temp.Path()) / "ivok";
     static Texts Numbered(const std::string& stem, int count) {
         Texts lines;
         for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // The roster: who table columns, every announcement, first-match lookups, caption.
 #include "fakes.h"
 #include "roster.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ TEST(CoreRosterTable, ReadsFixedColumnsAndSkipsHeaderRulesAndServerLines) {
     TRoster roster;
     roster.Assign({{"old", "Hall", "0s"}});
     const std::string block = "first line\r\nsecond\r\n\n--------------\r\n" +
-                              WhoRow("bob", "Blue", "3m") + "<Qel> 2 users\r\n" +
-                              WhoRow("LongName9", "Channel99", "1234567") + "x\r\n";
+                              WhoRow({"bob", "Blue", "3m"}) + "<Qel> 2 users\r\n" +
+                              WhoRow({"LongName9", "Channel99", "1234567"}) + "x\r\n";
     roster.LoginMakeList(block, false);
     EXPECT_EQ(roster.Users(),
               (Users{{"bob", "Blue", "3m"}, {"LongName", "Channel9", "123456"}, {"x", "", ""}}));
@@ -24,7 +25,7 @@ TEST(CoreRosterTable, ReadsFixedColumnsAndSkipsHeaderRulesAndServerLines) {
 
 TEST(CoreRosterTable, AwayRowsDropTheirTimeStamp) {
     TRoster roster;
-    roster.LoginMakeList("12:00:00 a\r\n12:00:00 b\r\n12:00:00 " + WhoRow("eve", "Hall", "0s"),
+    roster.LoginMakeList("12:00:00 a\r\n12:00:00 b\r\n12:00:00 " + WhoRow({"eve", "Hall", "0s"}),
                          true);
     EXPECT_EQ(roster.Users(), (Users{{"eve", "Hall", "0s"}}));
 }
@@ -162,8 +163,8 @@ TEST(CoreRosterLookups, LoginsThatAreSentenceWordsStillMatchFirst) {
 
 TEST(CoreRosterCaption, TitleWinsOtherwiseChannelAndTopic) {
     EXPECT_EQ(CaptionText("My chat", "Red", "x"), "My chat");
-    EXPECT_EQ(CaptionText("", "Red", ""), " IVOK 0.3.10 - Channel : Red");
-    EXPECT_EQ(CaptionText("", "Red", "hi"), " IVOK 0.3.10 - Channel : Red - Topic : hi");
+    EXPECT_EQ(CaptionText("", "Red", ""), " IVOK " IVOK_VERSION " - Channel : Red");
+    EXPECT_EQ(CaptionText("", "Red", "hi"), " IVOK " IVOK_VERSION " - Channel : Red - Topic : hi");
 }
 
 TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
@@ -179,7 +180,7 @@ TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
     rig.Read("<Qel> nobody is away\r\n");
     EXPECT_EQ(rig.View.Fills, before + 4);
     EXPECT_EQ(rig.Core.Users().size(), 2u);
-    EXPECT_EQ(rig.View.Captions.back(), " IVOK 0.3.10 - Channel : Hall");
+    EXPECT_EQ(rig.View.Captions.back(), " IVOK " IVOK_VERSION " - Channel : Hall");
     // Nor while the main window is hidden, users window or not.
     rig.View.MainVisible = false;
     rig.Read("<Qel> eve comes in !\r\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Session start, socket events, reconnect, keepalive, close and the session log.
 #include "fakes.h"
+#include "version.h"
 
 #include <cerrno>
 #include <fstream>
@@ -255,7 +256,7 @@ TEST(CoreKeepAlive, TickSendsTheExpandedCommandOnlyWhenOpenAndOn) {
     rig.Read("<Qel> Welcome, ann!\r\n");
     rig.Core.TimerKATimer();
     EXPECT_EQ(rig.Conn.Sent,
-              (Sent{"\n\r\n", "set client Ivok 0.3.10\r\nwho all\r\n", "ping ann\r\n"}));
+              (Sent{"\n\r\n", "set client Ivok " IVOK_VERSION "\r\nwho all\r\n", "ping ann\r\n"}));
     EXPECT_EQ(rig.View.KeepAlive.back(), "resume");
 }
 
@@ -375,14 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      rig.Read("<Qel> Login: ");
                                      EXPECT_EQ(rig.View.Shown().back(), "<Qel> Login:");
                                  }},
-                    LeftOverCase{
-                        "whoKeyWhileDown", [](CoreRig& rig) { rig.Core.WhoKey(); },
-                        [](CoreRig& rig) {
-                            rig.Read("<Qel> Welcome, ann!\r\n");
-                            rig.Read(" Login    Group   Channel   Idle  On For C              From "
-                                     "host\r\n");
-                            EXPECT_EQ(rig.Conn.Sent.back(), "boot\r\n");
-                        }}),
+                    LeftOverCase{"whoKeyWhileDown", [](CoreRig& rig) { rig.Core.WhoKey(); },
+                                 [](CoreRig& rig) {
+                                     rig.Read("<Qel> Welcome, ann!\r\n");
+                                     rig.Read(std::string(kWhoTableHeader) + "\r\n");
+                                     EXPECT_EQ(rig.Conn.Sent.back(), "boot\r\n");
+                                 }}),
     [](const testing::TestParamInfo<LeftOverCase>& info) { return info.param.Name; });
 
 // While away and waiting for the user table, a sentence before the table loses its time stamp

@@ -2,11 +2,13 @@
 // The command line of the real program, run offscreen: what it prints, its exit status, and the
 // settings folder it starts with (seen by which server the session in that folder's
 // SETTINGS.OCF connects to).
+#include "scripted_server.h"
+#include "version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,8 +55,8 @@ protected:
         QFile::setPermissions(Path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const auto& [folder, path] : FolderPaths()) {
-            Servers[folder] = std::make_unique<QTcpServer>();
-            ASSERT_TRUE(Servers[folder]->listen(QHostAddress::LocalHost));
+            Servers[folder] = std::make_unique<ivok::test::TScriptedServer>();
+            ASSERT_NE(Servers[folder]->Port(), 0);
         }
     }
 
@@ -68,7 +70,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Main]\r\nDefaultConfiguration=C_Test\r\nAutorun=yes\r\n[C_Test]\r\n"
                    "Server=127.0.0.1\r\nLogin=ann\r\nPort=" +
-                   QByteArray::number(Servers[folder]->serverPort()) + "\r\n");
+                   QByteArray::number(Servers[folder]->Port()) + "\r\n");
     }
 
     // Without a display, nothing tells Qt where to draw: the program must not need one.
@@ -98,7 +100,7 @@ protected:
     std::vector<TFolder> Connected() const {
         std::vector<TFolder> connected;
         for (const auto& [folder, server] : Servers) {
-            if (server->hasPendingConnections()) {
+            if (server->Connections > 0) {
                 connected.push_back(folder);
             }
         }
@@ -106,7 +108,7 @@ protected:
     }
 
     QTemporaryDir Root;
-    std::map<TFolder, std::unique_ptr<QTcpServer>> Servers;
+    std::map<TFolder, std::unique_ptr<ivok::test::TScriptedServer>> Servers;
 };
 
 struct TPrintCase {
@@ -259,9 +261,7 @@ TEST_F(CommandLineTest, StartsWithTheSettingsOfTheChosenFolder) {
         process.waitForFinished(10000);
         EXPECT_EQ(Connected(), std::vector<TFolder>{c.Used});
         for (const auto& [folder, path] : FolderPaths()) {
-            while (Servers[folder]->hasPendingConnections()) {
-                delete Servers[folder]->nextPendingConnection();
-            }
+            Servers[folder]->Connections = 0;
             QFile::remove(Path(path) + "/SETTINGS.OCF");
         }
     }

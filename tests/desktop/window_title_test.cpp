@@ -9,6 +9,7 @@
 #include "message_box.h"
 #include "name.h"
 #include "support.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -85,11 +86,11 @@ struct TTitleCase {
 TEST(WindowTitleTest, EveryWindowShowsItsOwnTitleAndNothingMore) {
     const std::vector<TTitleCase> cases = {
         {"main window, default caption", "",
-         [](TFormIVOK& form, TFormAway&) { return ServerTitle(form); }, " IVOK 0.3.10"},
+         [](TFormIVOK& form, TFormAway&) { return ServerTitle(form); }, " IVOK " IVOK_VERSION},
         {"main window, caption from the Title preference", "Title=Evening chat\r\n",
          [](TFormIVOK& form, TFormAway&) { return ServerTitle(form); }, "Evening chat"},
         {"away window", "", [](TFormIVOK&, TFormAway& away) { return ServerTitle(away); },
-         " IVOK 0.3.10 - Your \"Away\" messages :"},
+         " IVOK " IVOK_VERSION " - Your \"Away\" messages :"},
         {"password prompt", "",
          [](TFormIVOK& form, TFormAway&) {
              return ModalTitle([&] { form.AskPassword("Your QEL Password :"); });

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "away.h"
+#include "version.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -34,7 +35,8 @@ protected:
 TEST_F(AwayTest, CreatedHiddenWithItsCaptionAndAnEmptyReadOnlyMemo) {
     EXPECT_FALSE(Form.isVisible());
     EXPECT_TRUE(Form.isWindow());
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral(" IVOK 0.3.10 - Your \"Away\" messages :"));
+    EXPECT_EQ(Form.windowTitle(),
+              QStringLiteral(" IVOK " IVOK_VERSION " - Your \"Away\" messages :"));
     EXPECT_TRUE(Form.Memo->isReadOnly());
     EXPECT_EQ(Form.Memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(Form.Lines().isEmpty());

@@ -4,6 +4,7 @@
 #include "general_page.h"
 #include "options_fixture.h"
 #include "sessions_page.h"
+#include "version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,7 @@ TEST_F(OptionsTest, FramePagesAndButtons) {
     EXPECT_EQ(Form->GenButtonOk->text().remove(QLatin1Char('&')), QStringLiteral("Ok"));
     EXPECT_TRUE(Form->GenButtonOk->isDefault());
     EXPECT_EQ(Form->ButtonCancel->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
-    EXPECT_EQ(Find<QLabel>("AboVersion")->text(), QStringLiteral("v 0.3.10"));
+    EXPECT_EQ(Find<QLabel>("AboVersion")->text(), QStringLiteral("v " IVOK_VERSION));
     EXPECT_EQ(Find<QLabel>("AboWinVersion")->text(), QStringLiteral("Running under Linux 6.1"));
     EXPECT_EQ(Find<QLabel>("AboDescription")->text(),
               QStringLiteral("A Windows 9x/Me/NT 4.0/2000/XP <Qel> Chat client !"));

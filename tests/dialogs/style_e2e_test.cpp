@@ -29,33 +29,22 @@
 namespace ivok::test {
 namespace {
 
-class StyleEndToEndTest : public ::testing::Test {
+class StyleEndToEndTest : public TWindowTest {
 protected:
     void StartLoggedIn() {
         TSettingsText settings;
-        settings.Port = Server.Port();
         settings.BootCmd = "say hi";
-        Dir = std::make_unique<TProgramDir>(settings.Build());
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+        OpenSession(settings);
         Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver, "Test OS", Form.get());
         ConnectOptionsDialog(*Form, *Options);
         Options->SetNameDialog(&Prompt);
         Options->SetButtonDialogs(&InsertForm, &EditorForm);
         Options->Styles1->SetPickers(Pickers);
-        Answers.Ignored << QStringLiteral("ivok::TFormOptions");
         Form->show();
-        ASSERT_TRUE(Server.WaitForClient());
-        Server.Send("<Qel> Login: ");
-        ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
-        Server.Send("<Qel> Password:\xff\xfb\x01");
-        ASSERT_TRUE(Server.WaitForReceived("secret\r\n"));
-        Server.Send("\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
-        ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
-        Server.Send(" Login    Group   Channel   Idle  On For C              From host\r\n"
-                    "-----\r\n<Qel> There are 0 users.\r\n");
-        ASSERT_TRUE(Server.WaitForReceived("say hi\r\n"));
+        TScriptedLogin login;
+        login.WhoTable = WhoTable({});
+        login.BootCommand = "say hi";
+        ASSERT_TRUE(RunScriptedLogin(Server, login));
         Server.Received.clear();
     }
 
@@ -64,7 +53,7 @@ protected:
         TStylesPage& styles = *Options->Styles1;
         TStyleLookEditor& editor = *styles.Editor();
         Options->PageControl->setCurrentIndex(TFormOptions::kPageStyles);
-        Answers.Then([](QDialog& dialog) {
+        Answerer.Then([](QDialog& dialog) {
             static_cast<TFormName&>(dialog).Name->setText(QStringLiteral("Night"));
             dialog.done(mrOk);
         });
@@ -84,8 +73,8 @@ protected:
         TButtonsPage& buttons = *Options->Styles2;
         Options->PageControl->setCurrentIndex(TFormOptions::kPageMoreStyles);
         buttons.MStCheckButton->click();
-        Answers.Then([](QDialog& dialog) { dialog.done(mrYes); }); // After
-        Answers.Then([](QDialog& dialog) {
+        Answerer.Then([](QDialog& dialog) { dialog.done(mrYes); }); // After
+        Answerer.Then([](QDialog& dialog) {
             auto& editorForm = static_cast<TFormNB&>(dialog);
             editorForm.NBName->setText(QStringLiteral("Hi"));
             editorForm.NBCmd->setText(QStringLiteral("say hi all"));
@@ -100,24 +89,16 @@ protected:
         Options->GenButtonOk->click();
     }
 
-    TShownLook LastLineShown() const { return LastLineLook(*FindTextIn(*Form)); }
-
-    TScriptedServer Server;
-    std::unique_ptr<TProgramDir> Dir;
     TFakePickers Pickers;
     TFormName Prompt;
     TFormOptionsInsert InsertForm;
     TFormNB EditorForm;
-    std::unique_ptr<TFormIVOK> Form;
-    std::unique_ptr<TFormAway> Away;
     TMainParam HandOver; // the dialog's copy of the preferences it is shown with
     std::unique_ptr<TFormOptions> Options;
-    TModalAnswers Answers;
 
     void TearDown() override {
         Options.reset();
-        Form.reset();
-        Away.reset();
+        TWindowTest::TearDown();
     }
 };
 
@@ -133,8 +114,8 @@ TEST_F(StyleEndToEndTest, AStyleMadeInTheDialogShowsAfterTheStyleReload) {
     });
     QTest::keyClick(FindTextSend(*Form), Qt::Key_F1);
     ASSERT_TRUE(done);
-    EXPECT_EQ(Answers.Unanswered, 0);
-    EXPECT_TRUE(Answers.AllUsed());
+    EXPECT_EQ(Answerer.Unanswered, 0);
+    EXPECT_TRUE(Answerer.AllUsed());
     EXPECT_EQ(Options->result(), mrOk);
     EXPECT_EQ(Dir->ReadFile(QStringLiteral("SETTINGS.OCF")).find("AllStyles=S_Test,S_Night") !=
                   std::string::npos,

@@ -19,6 +19,7 @@
 
 #include "ini_file.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>

@@ -60,7 +60,7 @@ TEST(DemoServer, TheClientLogsInAndSeesTheRoom) {
         20000));
     form->close();
     EXPECT_GT(ended.count(), 0);
-    EXPECT_TRUE(answerer.Boxes.empty());
+    EXPECT_TRUE(answerer.Boxes().empty());
     const QStringList logs = QDir(QString::fromStdString(dir.Path()))
                                  .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);

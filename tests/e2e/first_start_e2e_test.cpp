@@ -122,10 +122,7 @@ TEST(FirstStart, NoSettingsFileLeadsThroughTheConnectionsPageToALogin) {
 
     // The exact bytes of the login reach the server, and nothing before them.
     ASSERT_TRUE(server.WaitForClient());
-    server.Send("<Qel> Login: ");
-    ASSERT_TRUE(server.WaitForReceived("ann\r\n"));
-    server.Send("<Qel> Password:\xff\xfb\x01");
-    ASSERT_TRUE(server.WaitForReceived("secret\r\n"));
+    ASSERT_TRUE(RunScript(server, LoginPrompts({})));
     EXPECT_EQ(server.Received, "ann\r\nsecret\r\n");
     EXPECT_EQ(server.Connections, 1);
 

@@ -65,19 +65,15 @@ inline std::string WhoTable(const std::vector<std::string>& logins) {
     return WhoTable(rows);
 }
 
-class InputTest : public ::testing::Test {
+class InputTest : public TWindowTest {
 protected:
     // Logs in as "ann" with the roster bob, Anna, ann (in that order); `mainExtra` adds lines
     // to [Main]. Nothing the login sent is left in Server.Received.
     void StartLoggedIn(const std::string& mainExtra = "UseESC=no\r\n") {
         TSettingsText settings;
-        settings.Port = Server.Port();
         settings.BootCmd = "say hi";
         settings.MainExtra = mainExtra;
-        Dir = std::make_unique<TProgramDir>(settings.Build());
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+        OpenSession(settings);
         Form->show();
         Form->activateWindow();
         TScriptedLogin login;
@@ -88,11 +84,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return FindTextSend(*Form)->hasFocus(); }, 10000));
         Server.Received.clear();
-    }
-
-    // Sends lines and waits until the last of them is shown.
-    void ServerLines(const std::string& bytes, const std::string& lastShown) {
-        ASSERT_TRUE(SendUntilShown(Server, *Form, bytes, lastShown)) << lastShown;
     }
 
     // Where keys go: the focused widget of the window, as the keyboard would deliver them.
@@ -143,17 +134,7 @@ protected:
     // All that arrived, once a barrier line shows that nothing sent before it is on its way.
     std::string SettledBytes() { return SentBeforeBarrier(Server, *Form); }
 
-    void TearDown() override {
-        Form.reset();
-        Away.reset();
-    }
-
-    TScriptedServer Server;
-    TModalAnswerer Answerer;
     TMenuAnswerer Menus;
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    std::unique_ptr<TFormAway> Away;
 };
 
 } // namespace ivok::test

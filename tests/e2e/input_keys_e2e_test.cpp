@@ -316,13 +316,13 @@ TEST_F(InputTest, F11AppliesTheWholeStyleItsBackgroundAndFaceToo) {
 
 TEST_F(InputTest, F8AsksBeforeItQuitsAndReconnects) {
     StartLoggedIn();
-    Answerer.Answers = {TMsgResult::Cancel};
+    Answerer.ThenBox(QMessageBox::Cancel);
     Key(Qt::Key_F8);
-    ASSERT_EQ(Answerer.Boxes.size(), 1u);
-    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
-    EXPECT_EQ(Answerer.Boxes[0].Text, " Quit and reconnect ?  ");
+    ASSERT_EQ(Answerer.Boxes().size(), 1u);
+    EXPECT_EQ(Answerer.Boxes()[0].Title, "IVOK Message :");
+    EXPECT_EQ(Answerer.Boxes()[0].Text, " Quit and reconnect ?  ");
     EXPECT_EQ(SettledBytes(), "");
-    Answerer.Answers = {TMsgResult::Ok};
+    Answerer.ThenBox(QMessageBox::Ok);
     Key(Qt::Key_F8);
     ASSERT_TRUE(Server.WaitForReceived("quit\r\n"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Connections == 2; }, 10000));

@@ -210,7 +210,7 @@ TEST_F(NotificationsTest, OneBubblePerSenderReplacedAndNoneWhileActive) {
     EXPECT_EQ(fake.Calls.back().Summary, "Bruno");
     EXPECT_EQ(fake.Calls.back().Body, "back");
     EXPECT_EQ(fake.Calls.back().ReplacesId, 41u);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
 }
 
 TEST_F(NotificationsTest, AClickBringsTheWindowBackWithATellStarted) {
@@ -247,7 +247,7 @@ TEST_F(NotificationsTest, AServiceThatNeverAnswersHoldsNoTypedLine) {
     // Sent while the call was still out: it held nothing, and no second call went meanwhile.
     EXPECT_EQ(Form->Notifications().Notifier().Pending(), 1);
     EXPECT_EQ(fake.Calls.size(), 1u);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
 }
 
 TEST_F(NotificationsTest, NoServiceNoBubbleAndNoErrorBox) {
@@ -257,7 +257,7 @@ TEST_F(NotificationsTest, NoServiceNoBubbleAndNoErrorBox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Notifications().Notifier().Pending() == 0; }));
     Line("<Qel> Bruno tells you: again");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Notifications().Notifier().Pending() == 0; }));
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
     EXPECT_EQ(SentSinceLogin(), "");
 }
 

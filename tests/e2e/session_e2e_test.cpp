@@ -8,6 +8,7 @@
 #include "select.h"
 #include "support.h"
 #include "tray_icon.h"
+#include "version.h"
 
 #include <QDir>
 #include <QMenu>
@@ -20,23 +21,20 @@
 namespace ivok::test {
 namespace {
 
-const std::string kWillEcho = "\xff\xfb\x01";
 const std::string kWontEcho = "\xff\xfc\x01";
 std::string WhoTable() {
     return ivok::test::WhoTable(
         {{"ann", "Hall", "0s"}, {"bob", "Hall", "*Away*"}, {"Cid", "Cellar", "2m"}});
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public TWindowTest {
 protected:
     void Start(TSettingsText settings = {}, bool useServerPort = true) {
         if (useServerPort) {
-            settings.Port = Server.Port();
+            OpenSession(settings);
+        } else {
+            Open(settings.Build());
         }
-        Dir = std::make_unique<TProgramDir>(settings.Build());
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
         Ended = std::make_unique<QSignalSpy>(Form.get(), &TFormIVOK::EndProgramRequested);
         Form->show();
     }
@@ -50,23 +48,6 @@ protected:
         ASSERT_TRUE(RunScriptedLogin(Server, login));
     }
 
-    // Sends lines and waits until the last of them is shown.
-    void ServerLines(const std::string& bytes, const std::string& lastShown) {
-        ASSERT_TRUE(SendUntilShown(Server, *Form, bytes, lastShown)) << lastShown;
-    }
-
-    TShownLook LastLineShown() const { return LastLineLook(*FindTextIn(*Form)); }
-
-    void TearDown() override {
-        Form.reset();
-        Away.reset();
-    }
-
-    TScriptedServer Server;
-    TModalAnswerer Answerer;
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    std::unique_ptr<TFormAway> Away;
     std::unique_ptr<QSignalSpy> Ended;
 };
 
@@ -74,7 +55,7 @@ TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
     Start();
     LogIn();
     EXPECT_EQ(SentBeforeBarrier(Server, *Form),
-              "ann\r\nsecret\r\nset client Ivok 0.3.10\r\nwho all\r\nsay hello ann\r\n");
+              "ann\r\nsecret\r\nset client Ivok " IVOK_VERSION "\r\nwho all\r\nsay hello ann\r\n");
     EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State : Connected");
     EXPECT_EQ(FindStatusBar(*Form)->Panel(1),
               QString("Server : 127.0.0.1 - Port : %1").arg(Server.Port()));
@@ -88,7 +69,7 @@ TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
         EXPECT_EQ(line.find("There are 3 users"), std::string::npos);
         EXPECT_EQ(line.find("Login    Group"), std::string::npos);
     }
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
 }
 
 TEST_F(SessionTest, AnEmptyPasswordIsAskedForWithTheHashedPrompt) {
@@ -97,10 +78,9 @@ TEST_F(SessionTest, AnEmptyPasswordIsAskedForWithTheHashedPrompt) {
     Answerer.Password = "typed";
     Start(settings);
     ASSERT_TRUE(Server.WaitForClient());
-    Server.Send("<Qel> Login: ");
-    ASSERT_TRUE(Server.WaitForReceived("ann\r\n"));
-    Server.Send("<Qel> Password:" + kWillEcho);
-    ASSERT_TRUE(Server.WaitForReceived("typed\r\n"));
+    TScriptedLogin login;
+    login.Password = "typed";
+    ASSERT_TRUE(RunScript(Server, LoginPrompts(login)));
     EXPECT_EQ(Server.Received, "ann\r\ntyped\r\n");
     ASSERT_EQ(Answerer.PasswordCaptions.size(), 1u);
     EXPECT_EQ(Answerer.PasswordCaptions[0], "Your QEL Password :");
@@ -172,12 +152,12 @@ TEST_F(SessionTest, BeingKickedShowsTheMessageAndEndsTheProgram) {
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ended->count() > 0; }, 10000));
     // The kick message, then the log question (AutoLog is off), whose save dialog is cancelled.
-    ASSERT_EQ(Answerer.Boxes.size(), 2u);
-    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
-    EXPECT_EQ(Answerer.Boxes[0].Text, "<Qel> You are kicked out by bob   ");
-    EXPECT_EQ(Answerer.Boxes[1].Text, " Save session log ?");
-    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::NoIcon);
-    EXPECT_EQ(Answerer.Boxes[0].Buttons, QStringList{"OK"});
+    ASSERT_EQ(Answerer.Boxes().size(), 2u);
+    EXPECT_EQ(Answerer.Boxes()[0].Title, "IVOK Message :");
+    EXPECT_EQ(Answerer.Boxes()[0].Text, "<Qel> You are kicked out by bob   ");
+    EXPECT_EQ(Answerer.Boxes()[1].Text, " Save session log ?");
+    EXPECT_EQ(Answerer.Boxes()[0].Icon, QMessageBox::NoIcon);
+    EXPECT_EQ(Answerer.Boxes()[0].Buttons, QStringList{"OK"});
     EXPECT_EQ(FindStatusBar(*Form)->Panel(0), "State : Disconnect");
     EXPECT_EQ(FindStatusBar(*Form)->Panel(1), "Server : Unaviable");
 }
@@ -190,7 +170,7 @@ TEST_F(SessionTest, TheServerClosingLeavesTheAwayColourAndTheDisconnectPanels) {
         [&] { return FindStatusBar(*Form)->Panel(0) == "State : Disconnect"; }, 10000));
     EXPECT_EQ(FindStatusBar(*Form)->Panel(1), "Server : Unaviable");
     EXPECT_EQ(FindTextIn(*Form)->Background(), QColor(0xFF, 0xCC, 0x99));
-    EXPECT_TRUE(Answerer.Boxes.empty()); // AskforLog is off: nothing asked
+    EXPECT_TRUE(Answerer.Boxes().empty()); // AskforLog is off: nothing asked
     EXPECT_EQ(Ended->count(), 0);
 }
 
@@ -218,7 +198,7 @@ TEST_F(SessionTest, AutoLogWritesTheSessionTheServerEnds) {
     }
     EXPECT_EQ(count, 50u);
     EXPECT_NE(log.find("<bob> line 49\r\n"), std::string::npos);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
     // The close that follows writes no second log.
     Form->close();
     EXPECT_EQ(QDir(QString::fromStdString(Dir->Path()))
@@ -269,15 +249,14 @@ TEST_F(SessionTest, AServerThatClosesAtOnceIsSaidToHaveClosed) {
 TEST_F(SessionTest, ARefusedConnectionShowsItsBoxAndPanels) {
     quint16 closedPort = 0;
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        closedPort = probe.serverPort();
+        TScriptedServer probe;
+        closedPort = probe.Port();
     }
     TSettingsText settings;
     settings.Port = closedPort;
     Start(settings, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 10000));
-    const TSeenBox& box = Answerer.Boxes[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes().empty(); }, 10000));
+    const TSeenBox box = Answerer.Boxes()[0];
     EXPECT_EQ(box.Title, "IVOK Error :");
     EXPECT_EQ(box.Text, "Connection refused !\nMaybe, the server is down ...    \n\n"
                         "Press F1 to change the server (options, Connections page).");
@@ -299,7 +278,7 @@ TEST_F(SessionTest, AutoLogWritesTheSessionAtCloseWithoutAsking) {
     ServerLines("\x1b[2J\x1b[0;0H\r\n<bob> after the clear\r\n", "<bob> after the clear");
     Form->close();
     ASSERT_GT(Ended->count(), 0);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
     const QStringList logs = QDir(QString::fromStdString(Dir->Path()))
                                  .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
@@ -321,12 +300,12 @@ TEST_F(SessionTest, AskforLogOffersTheSaveDialogWithTheGeneratedName) {
     const QString target = QString::fromStdString(Dir->Path()) + "/chosen.txt";
     Answerer.LogPath = target;
     Form->close();
-    ASSERT_EQ(Answerer.Boxes.size(), 1u);
-    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Message :");
-    EXPECT_EQ(Answerer.Boxes[0].Text, " Save session log ?");
-    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Information);
-    EXPECT_EQ(Answerer.Boxes[0].Buttons, (QStringList{"OK", "Cancel"}));
-    EXPECT_EQ(Answerer.Boxes[0].DefaultButton, "Cancel");
+    ASSERT_EQ(Answerer.Boxes().size(), 1u);
+    EXPECT_EQ(Answerer.Boxes()[0].Title, "IVOK Message :");
+    EXPECT_EQ(Answerer.Boxes()[0].Text, " Save session log ?");
+    EXPECT_EQ(Answerer.Boxes()[0].Icon, QMessageBox::Information);
+    EXPECT_EQ(Answerer.Boxes()[0].Buttons, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(Answerer.Boxes()[0].DefaultButton, "Cancel");
     ASSERT_EQ(Answerer.SeenFileDialogNames.size(), 1);
     EXPECT_TRUE(Answerer.SeenFileDialogNames[0].contains("Ivok - ann - "));
     EXPECT_NE(Dir->ReadFile("chosen.txt").find("<bob> keep this\r\n"), std::string::npos);
@@ -423,7 +402,7 @@ TEST_F(SessionTest, HidingToTheTrayGoesAwayAndComingBackNeverReconnects) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TrayRestoreMark; }, 10000));
     EXPECT_EQ(SentBeforeBarrier(Server, *Form).substr(before), "set away on\r\n");
     EXPECT_EQ(Server.Connections, 1);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
 }
 
 TEST_F(SessionTest, APortThatIsNotANumberAbandonsTheStartWithTheErrorBox) {
@@ -431,10 +410,10 @@ TEST_F(SessionTest, APortThatIsNotANumberAbandonsTheStartWithTheErrorBox) {
         "[Main]\r\nAutorun=yes\r\nDefaultConfiguration=C_Bad\r\n[C_Bad]\r\nPort=4x\r\n");
     Form = std::make_unique<TFormIVOK>(Dir->Path());
     Form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 10000));
-    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK 0.3.10");
-    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Answerer.Boxes[0].Text.contains("4x"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes().empty(); }, 10000));
+    EXPECT_EQ(Answerer.Boxes()[0].Title, "IVOK " IVOK_VERSION);
+    EXPECT_EQ(Answerer.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Answerer.Boxes()[0].Text.contains("4x"));
     EXPECT_FALSE(FindClientSocket(*Form)->IsOpen());
     // The port is read before any panel is written.
     EXPECT_EQ(FindStatusBar(*Form)->Panel(2), "Session :");

@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 32) {
         core.ReceiveRead("<Qel> Welcome, ann!\r\n");
         core.ReceiveRead(
-            "a\r\n Login    Group   Channel   Idle  On For C              From host\r\n"
-            "--------\r\nbob      users    Hall     0s\r\nAnn      users    Red      1m\r\n"
+            "a\r\n" + std::string(kWhoTableHeader) +
+            "\r\n--------\r\nbob      users    Hall     0s\r\nAnn      users    Red      1m\r\n"
             "carl     users    Hall     *Away*\r\n");
     }
     const std::size_t shownBefore = DisplayedBytes(view);

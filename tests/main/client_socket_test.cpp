@@ -2,10 +2,9 @@
 // The socket's bounded read buffer: while the window is busy a flood waits in the system and in
 // the server, not in the client; once the window reads again, all of it arrives, in order.
 #include "client_socket.h"
+#include "scripted_server.h"
 
 #include <QByteArray>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -19,8 +18,8 @@ TEST(ClientSocketReadBuffer, AFloodWaitsOutsideTheClientAndAllOfItArrives) {
     for (qint64 i = 0; i < kFlood; ++i) {
         flood[i] = static_cast<char>(i % 251);
     }
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    test::TScriptedServer server;
+    ASSERT_NE(server.Port(), 0);
     TClientSocket socket;
     std::string received;
     bool busy = true;
@@ -39,13 +38,12 @@ TEST(ClientSocketReadBuffer, AFloodWaitsOutsideTheClientAndAllOfItArrives) {
             socket.PostRead();
         }
     };
-    socket.Open("127.0.0.1", server.serverPort());
-    ASSERT_TRUE(server.waitForNewConnection(5000));
-    QTcpSocket* peer = server.nextPendingConnection();
+    socket.Open("127.0.0.1", server.Port());
+    ASSERT_TRUE(server.WaitForConnectionNow(5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return socket.Socket().state() == QAbstractSocket::ConnectedState; }, 5000));
 
-    peer->write(flood);
+    server.Send(flood.toStdString());
     QTest::qWait(500);
     EXPECT_GT(socket.Socket().bytesAvailable(), 0);
     EXPECT_LE(socket.Socket().bytesAvailable(), TClientSocket::kReadBufferBytes);
@@ -61,18 +59,16 @@ TEST(ClientSocketReadBuffer, AFloodWaitsOutsideTheClientAndAllOfItArrives) {
 
 // A connected server for the cases below.
 struct TConnected {
-    QTcpServer Server;
+    test::TScriptedServer Server;
     TClientSocket Socket;
-    QTcpSocket* Peer = nullptr;
     bool Open() {
-        if (!Server.listen(QHostAddress::LocalHost, 0)) {
+        if (Server.Port() == 0) {
             return false;
         }
-        Socket.Open("127.0.0.1", Server.serverPort());
-        if (!Server.waitForNewConnection(5000)) {
+        Socket.Open("127.0.0.1", Server.Port());
+        if (!Server.WaitForConnectionNow(5000)) {
             return false;
         }
-        Peer = Server.nextPendingConnection();
         return QTest::qWaitFor(
             [&] { return Socket.Socket().state() == QAbstractSocket::ConnectedState; }, 5000);
     }
@@ -100,9 +96,8 @@ TEST(ClientSocketReadEvents, OneReadEventWaitsInTheQueueAtATime) {
     // A read still queued when the connection closes belongs to it: the next one reads.
     c.Socket.PostRead();
     c.Socket.Close();
-    ASSERT_TRUE(c.Server.isListening());
-    c.Socket.Open("127.0.0.1", c.Server.serverPort());
-    ASSERT_TRUE(c.Server.waitForNewConnection(5000));
+    c.Socket.Open("127.0.0.1", c.Server.Port());
+    ASSERT_TRUE(c.Server.WaitForConnectionNow(5000));
     c.Socket.PostRead();
     QTest::qWait(20);
     EXPECT_EQ(reads, 3);

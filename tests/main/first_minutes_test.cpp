@@ -22,17 +22,13 @@
 namespace ivok::test {
 namespace {
 
-class FirstMinutesTest : public ::testing::Test {
+class FirstMinutesTest : public TWindowTest {
 protected:
     // An automatic session to a server that stays silent: no dialog opens.
     void Create(const std::string& mainExtra) {
         TSettingsText settings;
-        settings.Port = Server.Port();
         settings.MainExtra = mainExtra;
-        Dir = std::make_unique<TProgramDir>(settings.Build());
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
+        OpenSession(settings);
     }
     void Show() {
         Form->show();
@@ -45,16 +41,6 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    void TearDown() override {
-        Form.reset();
-        Away.reset();
-    }
-
-    TScriptedServer Server;
-    TModalAnswerer Answerer;
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    std::unique_ptr<TFormAway> Away;
 };
 
 TEST_F(FirstMinutesTest, StatusPanelsKeepTheirPlacesAndTheStateTextFits) {

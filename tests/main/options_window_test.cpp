@@ -31,24 +31,18 @@ constexpr const char* kOneSession = "[Main]\r\nAutorun=no\r\nShowStatus=yes\r\n"
                                     "AllConfigurations=C_Home\r\nAllStyles=S_Plain\r\n"
                                     "[C_Home]\r\nServer=127.0.0.1\r\nStyle=S_Plain\r\n";
 
-class OptionsWindowTest : public ::testing::Test {
+class OptionsWindowTest : public TWindowTest {
 protected:
     void SetUp() override {
-        Dir = std::make_unique<TProgramDir>(kOneSession);
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
+        Open(kOneSession);
         Options = std::make_unique<TFormOptions>(Form->Settings(), HandOver, Form->OsVersion().Text,
                                                  Form.get());
-        Selection = new TFormSelection(Form.get());
-        Name = new TFormName(Form.get());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(Selection, Name, Away.get());
         Options->SetNameDialog(Name);
         ConnectOptionsDialog(*Form, *Options);
     }
     void TearDown() override {
         Options.reset();
-        Form.reset();
-        Away.reset();
+        TWindowTest::TearDown();
     }
     // Runs ShowOptions with `act` done inside the shown dialog.
     void ShowOptions(const std::function<void()>& act) {
@@ -57,13 +51,8 @@ protected:
     }
     std::string File() const { return Dir->ReadFile("SETTINGS.OCF"); }
 
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
     TMainParam HandOver; // the dialog's copy of the preferences it is shown with
     std::unique_ptr<TFormOptions> Options;
-    TFormSelection* Selection = nullptr;
-    TFormName* Name = nullptr;
-    std::unique_ptr<TFormAway> Away;
 };
 
 TEST_F(OptionsWindowTest, TheLockPanelChangesAtOnceAndOkWritesMain) {
@@ -107,22 +96,17 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackAndDropsASessionNeverSaved) {
 
 // The program's own dialog: not made at start-up, made by the first request and then kept, and
 // joined to the window as the one made at start-up was.
-class OptionsOnDemandTest : public ::testing::Test {
+class OptionsOnDemandTest : public TWindowTest {
 protected:
     void SetUp() override {
-        Dir = std::make_unique<TProgramDir>(kOneSession);
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Name = new TFormName(Form.get());
+        Open(kOneSession);
         Insert = new TFormOptionsInsert(Form.get());
         Editor = new TFormNB(Form.get());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), Name, Away.get());
         OnDemand = std::make_unique<TOptionsOnDemand>(*Form, *Name, *Insert, *Editor);
     }
     void TearDown() override {
         OnDemand.reset();
-        Form.reset();
-        Away.reset();
+        TWindowTest::TearDown();
     }
     // Runs ShowOptions with `act` done inside the dialog shown; a dialog the act leaves open is
     // cancelled, so nothing waits.
@@ -149,12 +133,8 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    TFormName* Name = nullptr;
     TFormOptionsInsert* Insert = nullptr;
     TFormNB* Editor = nullptr;
-    std::unique_ptr<TFormAway> Away;
     std::unique_ptr<TOptionsOnDemand> OnDemand;
 };
 

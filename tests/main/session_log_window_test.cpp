@@ -23,7 +23,7 @@
 namespace ivok::test {
 namespace {
 
-class SessionLogWindow : public ::testing::Test {
+class SessionLogWindow : public TWindowTest {
 protected:
     void SetUp() override {
         if (const char* cache = std::getenv("XDG_CACHE_HOME")) {
@@ -32,30 +32,20 @@ protected:
         setenv("XDG_CACHE_HOME", QFile::encodeName(Cache.path()).constData(), 1);
     }
     void TearDown() override {
-        Form.reset();
-        Away.reset();
+        TWindowTest::TearDown();
         if (SavedCache) {
             setenv("XDG_CACHE_HOME", SavedCache->c_str(), 1);
         } else {
             unsetenv("XDG_CACHE_HOME");
         }
     }
-    void Create() {
-        Dir = std::make_unique<TProgramDir>("[Main]\r\nAutorun=no\r\n");
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
-    }
+    void Create() { Open("[Main]\r\nAutorun=no\r\n"); }
     std::filesystem::path SpoolFolder() const {
         return std::filesystem::path(QFile::encodeName(Cache.path()).toStdString()) / "ivok";
     }
 
     QTemporaryDir Cache;
     std::optional<std::string> SavedCache;
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    std::unique_ptr<TFormAway> Away;
-    TModalAnswerer Answerer;
 };
 
 TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrder) {

@@ -6,6 +6,7 @@
 #include "name.h"
 #include "select.h"
 #include "support.h"
+#include "version.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,26 +19,9 @@
 namespace ivok::test {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TWindowTest {
 protected:
-    void Create(const std::string& settings) {
-        Dir = std::make_unique<TProgramDir>(settings);
-        Form = std::make_unique<TFormIVOK>(Dir->Path());
-        Selection = new TFormSelection(Form.get());
-        Name = new TFormName(Form.get());
-        Away = std::make_unique<TFormAway>();
-        Form->SetDialogs(Selection, Name, Away.get());
-    }
-    void TearDown() override {
-        Form.reset();
-        Away.reset();
-    }
-    std::unique_ptr<TProgramDir> Dir;
-    std::unique_ptr<TFormIVOK> Form;
-    TFormSelection* Selection = nullptr;
-    TFormName* Name = nullptr;
-    std::unique_ptr<TFormAway> Away;
-    TModalAnswerer Answerer;
+    void Create(const std::string& settings) { Open(settings); }
 };
 
 TEST(Clock, HoursAreNotPadded) {
@@ -48,7 +32,7 @@ TEST(Clock, HoursAreNotPadded) {
 
 TEST_F(MainWindowTest, CreationPreparesCaptionPanelsAndClock) {
     Create("[Main]\r\nAutorun=no\r\nShowStatus=yes\r\nMoveAllWin=yes\r\n");
-    EXPECT_EQ(Form->windowTitle(), " IVOK 0.3.10");
+    EXPECT_EQ(Form->windowTitle(), " IVOK " IVOK_VERSION);
     const QStringList design = {"State :", "Server :", "Session :", "Lock"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(FindStatusBar(*Form)->Panel(i), design[i]);
@@ -156,13 +140,13 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadIsToldAtStartAndNeverWritten
     Dir = std::make_unique<TProgramDir>();
     ASSERT_TRUE(QDir(QString::fromStdString(Dir->Path())).mkdir("SETTINGS.OCF"));
     Form = std::make_unique<TFormIVOK>(Dir->Path());
-    ASSERT_EQ(Answerer.Boxes.size(), 1u);
-    EXPECT_EQ(Answerer.Boxes[0].Title, "IVOK Error :");
-    EXPECT_EQ(Answerer.Boxes[0].Text.toStdString(),
+    ASSERT_EQ(Answerer.Boxes().size(), 1u);
+    EXPECT_EQ(Answerer.Boxes()[0].Title, "IVOK Error :");
+    EXPECT_EQ(Answerer.Boxes()[0].Text.toStdString(),
               "Unable to read the settings file " + Dir->Path() +
                   "/SETTINGS.OCF (Is a directory).\nIVOK starts with the default settings and "
                   "writes nothing to this file until it ends.");
-    EXPECT_EQ(Answerer.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(Answerer.Boxes()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(Form->Core().MainParam().Autorun); // the defaults
     Form->FormClose();
     EXPECT_TRUE(QDir(Dir->File("SETTINGS.OCF")).isEmpty());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tray_icon.h"
+#include "version.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace {
 
 TEST(TrayIconTest, TipIsTheApplicationTitleAndTheIconIsSet) {
     TTrayIcon tray;
-    EXPECT_EQ(tray.ToolTip(), QStringLiteral("IVOK 0.3.10"));
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("IVOK " IVOK_VERSION));
     EXPECT_FALSE(tray.Icon().isNull());
     EXPECT_FALSE(tray.IsShown());
 }

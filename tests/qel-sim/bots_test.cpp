@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Scripted users: repeatable in the deterministic mode, and lively towards the people present.
 
+#include "roster.h"
 #include "sim_test_support.h"
+#include "version.h"
 
 namespace qelsim::test {
 namespace {
@@ -69,9 +71,10 @@ TEST(QelSimBots, CommandsLeaveDeterministicBotsStill) {
     TestClient demo(server->port());
     ASSERT_TRUE(demo.logIn("demo", "pw"));
     // What IVOK sends after the welcome line: the table must come next, with nothing before it.
-    demo.send("set client Ivok 0.3.10\r\nwho all\r\n");
-    EXPECT_TRUE(
-        demo.expect(" Login    Group   Channel   Idle  On For C              From host\r\n"));
+    demo.send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
+    EXPECT_TRUE(demo.expect(
+        QByteArray(ivok::kWhoTableHeader.data(), qsizetype(ivok::kWhoTableHeader.size())) +
+        "\r\n"));
     ASSERT_TRUE(demo.skipPast("<Qel> There are 4 users.\r\n"));
     EXPECT_TRUE(demo.expectNothingElse());
 }

@@ -2,6 +2,7 @@
 // A scripted conversation between real clients on 127.0.0.1: every line each side receives.
 
 #include "sim_test_support.h"
+#include "version.h"
 
 namespace qelsim::test {
 namespace {
@@ -133,14 +134,14 @@ TEST_F(QelSimConversation, HideShowAndClearScreen) {
 }
 
 TEST_F(QelSimConversation, FingerTellsAboutAUser) {
-    bob->sendLine("set client Ivok 0.3.10");
+    bob->sendLine("set client Ivok " IVOK_VERSION);
     bob->sendLine("set away on");
     ASSERT_TRUE(ann->expect("<Qel> bob is away\r\n"));
     ann->sendLine("finger Bob");
     EXPECT_TRUE(ann->expect("<Qel> bob: group guest, channel Hall\r\n"));
     ASSERT_TRUE(ann->skipPast("<Qel> bob: on for 0:00, idle "));
     ASSERT_TRUE(ann->skipPast(", away\r\n"));
-    EXPECT_TRUE(ann->expect("<Qel> bob: from 127.0.0.1, client Ivok 0.3.10\r\n"));
+    EXPECT_TRUE(ann->expect("<Qel> bob: from 127.0.0.1, client Ivok " IVOK_VERSION "\r\n"));
 }
 
 TEST_F(QelSimConversation, ChcryptGarblesTalkForTheRequesterOnly) {

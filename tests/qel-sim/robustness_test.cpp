@@ -2,14 +2,10 @@
 // Misbehaving clients: garbage, endless lines, half lines, clients that vanish mid-login or never
 // read. The server stays up, bounds what it holds, and drops only the misbehaving connection.
 
+#include "raw_socket.h"
 #include "sim_test_support.h"
 
 #include <QSignalSpy>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <random>
 #include <vector>
@@ -122,21 +118,11 @@ TEST_F(QelSimRobustness, DisconnectMidLoginIsForgottenQuietly) {
     expectServerHealthy();
 }
 
-// A raw socket that logs in and then never reads a byte.
+// A plain socket with a small receive buffer that logs in and then never reads a byte: a
+// QTcpSocket would read on behalf of the test.
 int connectSilentClient(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const char login[] = "slow\r\nx\r\n";
-    if (::send(fd, login, sizeof login - 1, 0) != static_cast<ssize_t>(sizeof login - 1)) {
+    const int fd = ivok::test::ConnectToLoopback(port, 4096);
+    if (fd >= 0 && !ivok::test::SendAll(fd, "slow\r\nx\r\n")) {
         ::close(fd);
         return -1;
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // "who all" over a socket: the whole table, its columns, hidden and away users.
 
+#include "roster.h"
 #include "sim_test_support.h"
+#include "version.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -42,14 +44,14 @@ protected:
 };
 
 TEST_F(QelSimWho, TableInFixedColumns) {
-    demo->sendLine("set client Ivok 0.3.10");
+    demo->sendLine("set client Ivok " IVOK_VERSION);
     ann->sendLine("join Cafe");
     ASSERT_TRUE(ann->skipPast("Cafe topic : \r\n"));
     ASSERT_TRUE(demo->expect("<Qel> ann joined channel Cafe\r\n"));
     demo->sendLine("who all");
     const QList<QByteArray> lines = readTable(*demo);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], " Login    Group   Channel   Idle  On For C              From host");
+    EXPECT_EQ(lines[0].toStdString(), ivok::kWhoTableHeader);
     EXPECT_EQ(lines[1], QByteArray(65, '-'));
     const QRegularExpression time("^ *[0-9]+[smhd]$");
     const QRegularExpression onFor("^ *[0-9]+:[0-5][0-9]$");
@@ -84,9 +86,10 @@ TEST_F(QelSimWho, TableInFixedColumns) {
 
 TEST_F(QelSimWho, IvoksLoginBurstGetsTheTableNext) {
     // What the client sends after the welcome line, in one write.
-    demo->send("set client Ivok 0.3.10\r\nwho all\r\n");
-    EXPECT_TRUE(
-        demo->expect(" Login    Group   Channel   Idle  On For C              From host\r\n"));
+    demo->send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
+    EXPECT_TRUE(demo->expect(
+        QByteArray(ivok::kWhoTableHeader.data(), qsizetype(ivok::kWhoTableHeader.size())) +
+        "\r\n"));
 }
 
 TEST_F(QelSimWho, HiddenUserShowsTheHiddenChannelCut) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "settings.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,36 +26,10 @@ inline void PrintTo(const TFileProblem& problem, std::ostream* out) {
 
 namespace ivok::test {
 
-class TempDir {
+// A temporary folder that is also the configuration home.
+class TempDir : public TTempFolder {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ivok-test-XXXXXX").string();
-        Dir = ::mkdtemp(pattern.data());
-        ::setenv("XDG_CONFIG_HOME", (std::filesystem::path(Dir) / "config").c_str(), 1);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return Dir; }
-    std::string File(const std::string& name) const { return Dir + "/" + name; }
-
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(File(name), std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(File(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string Dir;
+    TempDir() { UseAsConfigHome(Path()); }
 };
 
 // A store bound to SETTINGS.OCF in a private folder.

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The server's user table as the window tests and the benchmarks send it: the header, a rule,
-// one row per user in the fixed columns, and the closing count.
+// The server's user table as the tests and the benchmarks send it: the header the client
+// knows, a rule, one row per user in the fixed columns, and the closing count.
 #pragma once
 
-#include <cstdio>
+#include "roster.h"
+
+#include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ivok::test {
-
-inline constexpr std::string_view kWhoHeader =
-    " Login    Group   Channel   Idle  On For C              From host";
 
 struct TWhoRow {
     std::string Login;
@@ -19,19 +17,27 @@ struct TWhoRow {
     std::string Idle = "0s";
 };
 
-// One row, without its line end.
+// One row with its line end: login, group, channel and idle begin at columns 0, 9, 18 and 27;
+// a field longer than its column pushes the rest along, as a server's would.
 inline std::string WhoRow(const TWhoRow& row) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%-8s %-8s %-8s %6s %6s   %-14s%s", row.Login.c_str(), "user",
-                  row.Channel.c_str(), row.Idle.c_str(), "0:05", "", "localhost");
-    return text;
+    auto pad = [](std::string text, std::size_t width) {
+        text.resize(std::max(text.size(), width), ' ');
+        return text;
+    };
+    return pad(row.Login, 9) + pad("users", 9) + pad(row.Channel, 9) + pad(row.Idle, 7) +
+           "1:00   -  host.example\r\n";
+}
+
+// The header line and its rule, as they open every table.
+inline std::string WhoHeader() {
+    return std::string(kWhoTableHeader) + "\r\n" + std::string(kWhoTableHeader.size(), '-') +
+           "\r\n";
 }
 
 inline std::string WhoTable(const std::vector<TWhoRow>& rows) {
-    std::string table(kWhoHeader);
-    table += "\r\n" + std::string(kWhoHeader.size(), '-') + "\r\n";
+    std::string table = WhoHeader();
     for (const TWhoRow& row : rows) {
-        table += WhoRow(row) + "\r\n";
+        table += WhoRow(row);
     }
     return table + "<Qel> There are " + std::to_string(rows.size()) + " users.\r\n";
 }

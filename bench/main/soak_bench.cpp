@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -192,7 +191,7 @@ int main(int argc, char** argv) {
         const ivok::TTextIn* text = form->findChild<ivok::TTextIn*>("TextIn");
         last = LineNumber(ivok::FromQString(text->LineText(text->LineCount() - 1)));
         const int chars = text->CharacterCount();
-        const long away = awayWindow.Memo->document()->characterCount() - 1;
+        const long away = awayWindow.Memo->CharacterCount();
         // The first lines dropped by the text window reach the log buffer.
         if (windowFullKb < 0 && form->Core().LogSpool().LineCount() > 0) {
             windowFullKb = StatusKb("VmRSS");

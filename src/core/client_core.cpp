@@ -197,8 +197,26 @@ void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
     }
 }
 
-void ClientCore::ClearTextUnsaved() {
+void ClientCore::ShowInWindow(std::string_view text, TextCategory category, bool noDisplay,
+                              bool followEnd) {
+    if (!noDisplay) {
+        LogUpdate(ShownText.Append(text));
+    }
+    View.AppendLine(text, category, CurrentStyle.look(category), noDisplay, followEnd);
+}
+
+void ClientCore::InsertInWindow(std::string_view text, const TFontParam& look) {
+    LogUpdate(ShownText.Insert(text));
+    View.InsertAtEnd(text, look);
+}
+
+void ClientCore::ClearWindow() {
+    ShownText.Clear();
     View.ClearText();
+}
+
+void ClientCore::ClearTextUnsaved() {
+    ClearWindow();
     LogLines.ForgetUnkept();
 }
 

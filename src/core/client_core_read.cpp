@@ -198,7 +198,7 @@ void ClientCore::ClearScreenOnRequest(std::string& line) {
     if (const std::size_t at = line.find(kClearScreen); at != std::string::npos) {
         CutSequence(line, at, kClearScreen.size());
         LogUpdate();
-        View.ClearText();
+        ClearWindow();
     }
 }
 
@@ -243,7 +243,7 @@ void ClientCore::AnswerLoginPrompts(std::string& line) {
         Login = CurrentConfig.Login.substr(0, kCapturedNameMax);
     }
     if (line == "<Qel> Password:") {
-        View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+        InsertInWindow(line, CurrentStyle.look(tcServer));
         line.clear();
         if (!CurrentConfig.Password.empty()) {
             Send(CurrentConfig.Password + "\r\n");
@@ -259,7 +259,7 @@ void ClientCore::AnswerLoginPrompts(std::string& line) {
 // the client, asks for the user table and opens the logged-in controls.
 void ClientCore::FollowLoginOutcome(std::string& line) {
     if (line == "<Qel> Incorrect password\r") {
-        View.InsertAtEnd(line, CurrentStyle.look(tcServer));
+        InsertInWindow(line, CurrentStyle.look(tcServer));
         line.clear();
         CurrentConfig.Password.clear();
     }
@@ -353,8 +353,8 @@ void ClientCore::UpdateRosterFromSentence(const std::string& line, bool stampCut
 
 void ClientCore::ShowLine(const std::string& line, TextCategory category) {
     const bool noDisplay = line == kNoDisplayText;
-    View.AppendLine(noDisplay ? std::string_view{} : Trimmed(line), category,
-                    CurrentStyle.look(category), noDisplay, FollowEndMark);
+    ShowInWindow(noDisplay ? std::string_view{} : Trimmed(line), category, noDisplay,
+                 FollowEndMark);
 }
 
 // While away, the lines for the user go to the away window as well.

@@ -137,7 +137,7 @@ void ClientCore::ServerQuiet() {
 }
 
 void ClientCore::ShowNotice(std::string_view text) {
-    View.AppendLine(text, tcServer, CurrentStyle.look(tcServer), false, false);
+    ShowInWindow(text, tcServer, false, false);
 }
 
 void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {

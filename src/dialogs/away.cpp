@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "away.h"
 
-#include "oldest_lines.h"
 #include "version.h"
 #include "widget_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ivok {
@@ -28,12 +24,11 @@ int VirtualKeyOf(const QKeyEvent* event) {
     return 0;
 }
 
-QString RightTrimmed(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).unicode() <= 0x20) {
-        --end;
+std::string_view RightTrimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) {
+        text.remove_suffix(1);
     }
-    return text.left(end);
+    return text;
 }
 
 } // namespace
@@ -42,32 +37,26 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FormAway"));
     setWindowTitle(QStringLiteral(" IVOK " IVOK_VERSION " - Your \"Away\" messages :"));
 
-    Memo = new QPlainTextEdit(this);
+    Memo = new TTextIn(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setAccessibleName(QStringLiteral("Away messages"));
-    Memo->setReadOnly(true);
-    // Nothing is ever undone in a read-only memo; an undo history would keep every dropped line.
-    Memo->setUndoRedoEnabled(false);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The only control of its window: it takes the focus there, by click or by tab.
+    Memo->setFocusPolicy(Qt::StrongFocus);
+    // What the memo drops is in the session log already: the memo keeps nothing of it but
+    // the count on its first line.
+    Memo->SetKeepDroppedLines(false);
+    LineLook.Size = QFont().pointSize();
+    Memo->SetDropNotice([](std::size_t count) { return DroppedText(count); }, LineLook);
     Memo->installEventFilter(this);
-    Memo->clear();
-
-    DropNotice = new QLabel(this);
-    DropNotice->setObjectName(QStringLiteral("DropNotice"));
-    DropNotice->setWordWrap(true);
-    DropNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    DropNotice->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(DropNotice);
     layout->addWidget(Memo);
 }
 
-QString TFormAway::DroppedText(int count) {
-    return QStringLiteral("%1 older messages were dropped; all are in the session log").arg(count);
+std::string TFormAway::DroppedText(std::size_t count) {
+    return std::to_string(count) + " older messages were dropped";
 }
 
 TRect32 TFormAway::PlaceOnScreen(TRect32 position, const QSize& screen) {
@@ -107,52 +96,44 @@ void TFormAway::SetLookSource(std::function<const TStyleParam&()> style,
 
 void TFormAway::ApplyLook(const TStyleParam& style, bool away) {
     SetMemoBackground(away ? style.AwayColor : style.Background);
-    const TFontParam& look = style.look(tcDefault);
-    QFont font(ToQString(style.Font));
-    font.setStyleHint(QFont::TypeWriter); // a face this system lacks falls back to monospace
-    if (look.Size > 0) {
-        font.setPointSize(look.Size);
+    // A face this system lacks falls back to its fixed font.
+    Memo->SetFontName(style.Font);
+    LineLook = style.look(tcDefault);
+    LineLook.Style = fsNone;
+    if (LineLook.Size <= 0) {
+        LineLook.Size = QFont().pointSize();
     }
-    font.setBold(false);
-    font.setItalic(false);
-    Memo->setFont(font);
-    QPalette palette = Memo->palette();
-    palette.setColor(QPalette::Text, ToQColor(look.Color));
-    Memo->setPalette(palette);
+    Memo->SetUniformLook(LineLook);
 }
 
 void TFormAway::SetMemoBackground(TColor color) {
-    QPalette palette = Memo->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    Memo->setPalette(palette);
-    Memo->viewport()->update();
+    Memo->SetBackground(color);
 }
 
 void TFormAway::AppendLine(const std::string& line) {
-    const QString text = RightTrimmed(ToQString(line));
-    const int removed = DropOldestLines(*Memo->document(), static_cast<int>(text.size()) + 1,
-                                        Capacity, Capacity / 8);
-    if (removed > 0) {
-        Dropped += removed;
-        DropNotice->setText(DroppedText(Dropped));
-        DropNotice->show();
+    const std::string_view text = RightTrimmed(line);
+    // The first message fills the empty line an empty memo holds.
+    if (Memo->CharacterCount() == 0 && Memo->LineCount() == 1) {
+        Memo->InsertText(text, tcDefault, LineLook);
+    } else {
+        Memo->AppendText(text, tcDefault, LineLook);
     }
-    Memo->appendPlainText(text);
     show();
 }
 
 void TFormAway::ClearMessages() {
-    Memo->clear();
-    Dropped = 0;
-    DropNotice->clear();
-    DropNotice->hide();
+    Memo->ClearAll();
 }
 
 QStringList TFormAway::Lines() const {
-    if (Memo->document()->isEmpty()) {
-        return {};
+    QStringList lines;
+    if (Memo->CharacterCount() == 0) {
+        return lines;
     }
-    return Memo->toPlainText().split(QLatin1Char('\n'));
+    for (int line = Memo->ShowsDropNotice() ? 1 : 0; line < Memo->LineCount(); ++line) {
+        lines.push_back(Memo->LineText(line));
+    }
+    return lines;
 }
 
 void TFormAway::ToggleFromMainWindow() {

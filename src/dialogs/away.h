@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The away-messages window: while the user is away, the lines meant for the user are gathered
-// here so they can be read in one place on return. It keeps the newest text within the text
-// window's capacity, dropping the oldest lines in batches.
+// here so they can be read in one place on return. It shows them in a conversation window of
+// its own, which keeps the newest text within its capacity, dropping the oldest lines in
+// batches, and says on its first line how many went.
 #pragma once
 
 #include "settings.h"
+#include "text_in.h"
 
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
-
-class QLabel;
-class QPlainTextEdit;
 
 namespace ivok {
 
@@ -22,8 +21,8 @@ class TFormAway : public QWidget {
 public:
     static constexpr int kVK_F3 = 114;
     static constexpr int kVK_F6 = 117;
-    // The most characters the memo keeps, as the text window.
-    static constexpr int kMaxLength = 1048575;
+    // The most characters the memo keeps, as the main window's text.
+    static constexpr int kMaxLength = TTextIn::kMaxLength;
 
     // A top-level window, created hidden, with its caption set and the memo empty.
     explicit TFormAway(QWidget* parent = nullptr);
@@ -45,27 +44,24 @@ public:
     void SetMemoBackground(TColor color);
 
     // Adds one line (Windows-1252), trimmed of blanks and control characters at its end, and
-    // shows the window. When the memo is full the oldest lines make room, and the window says
-    // how many went (the text window keeps them all for the session log).
+    // shows the window. When the memo is full the oldest lines make room, and its first line
+    // says how many went (the session log keeps them all).
     void AppendLine(const std::string& line);
     // F6, here or on the main window: the messages and the word of dropped ones go.
     void ClearMessages();
     // How many of the collected messages were dropped since the memo was last emptied.
-    int DroppedMessages() const { return Dropped; }
-    // "N older messages were dropped; all are in the session log".
-    static QString DroppedText(int count);
-    QStringList Lines() const;   // the collected lines, oldest first
+    int DroppedMessages() const { return static_cast<int>(Memo->DroppedSinceClear()); }
+    // "N older messages were dropped".
+    static std::string DroppedText(std::size_t count);
+    QStringList Lines() const;   // the collected lines, oldest first (not the line of the drops)
     void ToggleFromMainWindow(); // F3 on the main window: activate, then show or hide
 
     // The virtual-key handler of this window (it previews keys): F3 hides it when visible and
     // asks for the main window to become active; F6 empties the memo. Other keys do nothing.
     void FormKeyDown(int virtualKey);
 
-    QPlainTextEdit* Memo = nullptr;
-    // Above the memo, shown once messages were dropped.
-    QLabel* DropNotice = nullptr;
-    // kMaxLength unless a test makes it small.
-    int Capacity = kMaxLength;
+    // The messages (its Capacity is kMaxLength unless a test makes it small).
+    TTextIn* Memo = nullptr;
 
 signals:
     // F3 pressed here: the main window connects this to making itself the active window.
@@ -77,7 +73,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int Dropped = 0;
+    // How the messages look: the style's Default look, neither bold nor italic.
+    TFontParam LineLook;
     std::function<const TStyleParam&()> StyleSource;
     std::function<bool()> AwaySource;
 };

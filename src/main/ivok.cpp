@@ -117,7 +117,6 @@ TFormIVOK::~TFormIVOK() {
     KeyPreview->OnWheel = nullptr;
     disconnect(TextSend, nullptr, this, nullptr);
     disconnect(TextIn, nullptr, this, nullptr);
-    TextIn->LinesDropped = nullptr;
     TextIn->OnBatchEnd = nullptr;
     ClientSocket->OnConnecting = nullptr;
     ClientSocket->OnConnect = nullptr;
@@ -133,8 +132,9 @@ void TFormIVOK::CreateControls() {
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     connect(TextIn, &TTextIn::TypingKey, this,
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
-    // The lines a full window drops belong to the session log, which the core keeps.
-    TextIn->LinesDropped = [this](std::vector<std::string> lines) { Core().LogUpdate(lines); };
+    // The lines a full window drops belong to the session log: the core, which follows the
+    // same drop rule, hands them to it, so the window need not keep them.
+    TextIn->SetKeepDroppedLines(false);
     TextIn->OnBatchEnd = [this] {
         if (UsersFillPending) {
             FillUsersNow();

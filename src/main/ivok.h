@@ -64,6 +64,9 @@ public:
 
     // The windows the program entry creates after this one.
     void SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away);
+    // The most characters the text window holds (tests make it small); the core, which logs
+    // what the window drops, follows the same capacity.
+    void SetTextCapacity(int characters);
     TFormAway* AwayWindow() const { return FormAway; }
 
     ClientCore& Core() { return *CoreState; }

@@ -299,7 +299,7 @@ void TFormIVOK::ScrollText(QAbstractSlider::SliderAction action, int times) {
 
 void TFormIVOK::EndCheck() {
     QScrollBar* bar = TextIn->verticalScrollBar();
-    if (bar->value() >= TextIn->RememberedBottom - 1) {
+    if (TextIn->Bottom().IsNear(bar->value())) {
         bar->setValue(bar->maximum());
     }
 }
@@ -309,7 +309,7 @@ void TFormIVOK::FullJumpToEnd() {
     bar->setValue(bar->maximum());
     ScrollText(QAbstractSlider::SliderPageStepSub, 1);
     ScrollText(QAbstractSlider::SliderPageStepAdd, 1);
-    TextIn->RememberedBottom = bar->value();
+    TextIn->Bottom().JumpedTo(bar->value());
 }
 
 void TFormIVOK::FormMouseWheel(int wheelDelta) {

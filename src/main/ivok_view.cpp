@@ -34,12 +34,9 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     const bool visible = isVisible();
     // 4. Follow the end while the reader is at the bottom or has just sent something.
     const int position = TextIn->ScrollPosition();
-    if (position >= TextIn->RememberedBottom) {
-        TextIn->RememberedBottom = position;
-    }
+    TextIn->Bottom().ReachedPosition(position);
     bool focusText = false;
-    if (visible && PointerMenuState == pmNone &&
-        (position == TextIn->RememberedBottom || followEnd)) {
+    if (visible && PointerMenuState == pmNone && (TextIn->Bottom().IsAt(position) || followEnd)) {
         TextIn->RequestScrollToEnd();
         focusText = true;
     }
@@ -62,6 +59,11 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     } else if (visible && isActiveWindow()) {
         TextSend->setFocus();
     }
+}
+
+void TFormIVOK::SetTextCapacity(int characters) {
+    TextIn->Capacity = characters;
+    Core().SetTextCapacity(static_cast<std::size_t>(std::max(characters, 1)));
 }
 
 void TFormIVOK::InsertAtEnd(std::string_view text, const TFontParam& look) {
@@ -202,7 +204,7 @@ void TFormIVOK::BringToFront() {
 void TFormIVOK::ResetSessionView() {
     PointerMenuState = pmNone;
     TrayRestoreMark = false;
-    TextIn->RememberedBottom = -1;
+    TextIn->Bottom().Forget();
 }
 
 void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {

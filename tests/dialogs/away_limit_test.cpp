@@ -3,9 +3,6 @@
 // go, in batches, and what stays is the end of what came, in order.
 #include "away.h"
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -13,29 +10,29 @@ namespace ivok {
 namespace {
 
 int Length(const TFormAway& form) {
-    return form.Memo->document()->characterCount() - 1;
+    return form.Memo->CharacterCount();
 }
 
 TEST(AwayLimit, TheCapacityIsTheTextWindows) {
     TFormAway form;
-    EXPECT_EQ(form.Capacity, 1048575);
+    EXPECT_EQ(form.Memo->Capacity, 1048575);
 }
 
 TEST(AwayLimit, TheOldestLinesGoInBatchesAndTheNewestStayInOrder) {
     TFormAway form;
-    form.Capacity = 2000;
-    const int room = form.Capacity / 8;
+    form.Memo->Capacity = 2000;
+    const int room = form.Memo->Capacity / 8;
     const int total = 600;
     int drops = 0;
     int before = 0;
     for (int i = 0; i < total; ++i) {
         form.AppendLine("12:00:00 <Qel> bob tells you: message " + std::to_string(i) + "  \r");
         const int length = Length(form);
-        ASSERT_LE(length, form.Capacity) << i;
+        ASSERT_LE(length, form.Memo->Capacity) << i;
         if (length < before) {
             ++drops;
             // A drop frees a batch, not just the room for one line.
-            EXPECT_LE(length, form.Capacity - room) << i;
+            EXPECT_LE(length, form.Memo->Capacity - room) << i;
         }
         before = length;
     }
@@ -52,8 +49,8 @@ TEST(AwayLimit, TheOldestLinesGoInBatchesAndTheNewestStayInOrder) {
 
 TEST(AwayLimit, DroppedMessagesAreSaidInTheWindowUntilF6) {
     TFormAway form;
-    form.Capacity = 2000;
-    EXPECT_TRUE(form.DropNotice->isHidden());
+    form.Memo->Capacity = 2000;
+    EXPECT_FALSE(form.Memo->ShowsDropNotice());
     const int total = 300;
     for (int i = 0; i < total; ++i) {
         form.AppendLine("<Qel> bob tells you: message " + std::to_string(i));
@@ -61,15 +58,17 @@ TEST(AwayLimit, DroppedMessagesAreSaidInTheWindowUntilF6) {
     const int dropped = total - static_cast<int>(form.Lines().size());
     ASSERT_GT(dropped, 0);
     EXPECT_EQ(form.DroppedMessages(), dropped);
-    EXPECT_FALSE(form.DropNotice->isHidden());
-    EXPECT_EQ(form.DropNotice->text(),
-              QString("%1 older messages were dropped; all are in the session log").arg(dropped));
+    // The first line says it, before the messages kept.
+    EXPECT_TRUE(form.Memo->ShowsDropNotice());
+    EXPECT_EQ(form.Memo->LineText(0), QString("%1 older messages were dropped").arg(dropped));
+    EXPECT_EQ(form.Memo->LineText(1), QString("<Qel> bob tells you: message %1").arg(dropped));
 
     form.FormKeyDown(TFormAway::kVK_F6);
-    EXPECT_TRUE(form.DropNotice->isHidden());
+    EXPECT_FALSE(form.Memo->ShowsDropNotice());
     EXPECT_EQ(form.DroppedMessages(), 0);
     form.AppendLine("<Qel> bob tells you: again");
-    EXPECT_TRUE(form.DropNotice->isHidden());
+    EXPECT_FALSE(form.Memo->ShowsDropNotice());
+    EXPECT_EQ(form.Memo->LineText(0), "<Qel> bob tells you: again");
     form.hide();
 }
 

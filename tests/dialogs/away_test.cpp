@@ -3,7 +3,6 @@
 #include "version.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,8 +25,7 @@ TStyleParam MakeStyle() {
 
 class AwayTest : public testing::Test {
 protected:
-    QColor Base() const { return Form.Memo->palette().color(QPalette::Base); }
-    QColor TextColour() const { return Form.Memo->palette().color(QPalette::Text); }
+    QColor Base() const { return Form.Memo->Background(); }
 
     TFormAway Form;
 };
@@ -37,9 +35,13 @@ TEST_F(AwayTest, CreatedHiddenWithItsCaptionAndAnEmptyReadOnlyMemo) {
     EXPECT_TRUE(Form.isWindow());
     EXPECT_EQ(Form.windowTitle(),
               QStringLiteral(" IVOK " IVOK_VERSION " - Your \"Away\" messages :"));
-    EXPECT_TRUE(Form.Memo->isReadOnly());
     EXPECT_EQ(Form.Memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(Form.Lines().isEmpty());
+    // Read-only: typing there writes nothing.
+    QTest::keyClicks(Form.Memo, "abc");
+    QTest::keyClick(Form.Memo, Qt::Key_Return);
+    EXPECT_TRUE(Form.Lines().isEmpty());
+    EXPECT_EQ(Form.Memo->CharacterCount(), 0);
 }
 
 struct PlaceCase {
@@ -82,14 +84,20 @@ TEST_F(AwayTest, PlacedFromPositionAwayAndReadBackUnchanged) {
 
 TEST_F(AwayTest, LookUsesTheDefaultCategoryWithoutBoldOrItalic) {
     const TStyleParam style = MakeStyle();
+    Form.AppendLine("before the style");
     Form.ApplyLook(style, false);
+    Form.AppendLine("after it");
     EXPECT_EQ(Base(), QColor(255, 255, 255));
-    EXPECT_EQ(TextColour(), QColor(0x20, 0x40, 0x80));
-    const QFont font = Form.Memo->font();
-    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(font.pointSize(), 11);
-    EXPECT_FALSE(font.bold());
-    EXPECT_FALSE(font.italic());
+    // Every message, the ones already there too.
+    for (int line = 0; line < 2; ++line) {
+        const TFontParam look = Form.Memo->LookAt(line);
+        EXPECT_EQ(look.Color, 0x00804020u) << line;
+        const QFont font = Form.Memo->FontFor(look);
+        EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono"));
+        EXPECT_EQ(font.pointSize(), 11);
+        EXPECT_FALSE(font.bold());
+        EXPECT_FALSE(font.italic());
+    }
 
     Form.ApplyLook(style, true);
     EXPECT_EQ(Base(), QColor(255, 0, 0));

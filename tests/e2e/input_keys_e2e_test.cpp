@@ -357,9 +357,9 @@ TEST_F(InputTest, TheWheelScrollsThreeLinesAndSnapsToTheEndNearTheBottom) {
     EXPECT_EQ(bar->value(), 0);
     Key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(bar->value(), bottom);
-    EXPECT_EQ(FindTextIn(*Form)->RememberedBottom, bottom);
+    EXPECT_EQ(FindTextIn(*Form)->Bottom().Row(), bottom);
     // Within one line of the remembered bottom a turn down lands on the end.
-    bar->setValue(FindTextIn(*Form)->RememberedBottom - 1);
+    bar->setValue(FindTextIn(*Form)->Bottom().Row() - 1);
     wheel(-1);
     EXPECT_EQ(bar->value(), bottom);
     // Page Up, then Page Down back to the end.

@@ -9,7 +9,6 @@
 #include "support.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +49,7 @@ protected:
 
 TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrder) {
     Create();
-    FindTextIn(*Form)->Capacity = 4000; // about 100 lines
+    Form->SetTextCapacity(4000); // about 100 lines
     ClientCore& core = Form->Core();
     TMainParam preferences = core.MainParam();
     preferences.AutoLog = true;
@@ -92,10 +91,35 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
     EXPECT_TRUE(written == contents) << "the log differs from the session's lines";
 }
 
+// The core works out by itself which lines the full window drops: after every read, what the
+// log side holds and what the window still shows are every shown line, once each, in order.
+TEST_F(SessionLogWindow, TheLogGetsExactlyTheLinesTheWindowDropsInOrder) {
+    Create();
+    Form->SetTextCapacity(4000);
+    ClientCore& core = Form->Core();
+    std::vector<std::string> shown{""}; // the window's first, empty line
+    for (int read = 0; read < 40; ++read) {
+        std::string block;
+        for (int i = 0; i < 12; ++i) {
+            const std::string line =
+                "<bob> read " + std::to_string(read) + " line " + std::to_string(i);
+            block += line + "\r\n";
+            shown.push_back(line);
+        }
+        core.ReceiveRead(block);
+        std::vector<std::string> lines = core.DroppedWindowLines();
+        const std::vector<std::string> kept = FindTextIn(*Form)->Lines();
+        lines.insert(lines.end(), kept.begin(), kept.end());
+        ASSERT_EQ(lines, shown) << "after read " << read;
+    }
+    EXPECT_GT(core.DroppedWindowLines().size(), 300u);
+    EXPECT_EQ(FindTextIn(*Form)->DroppedLineCount(), 0u);
+}
+
 TEST_F(SessionLogWindow, TellsTheAwayWindowDroppedAreAllInTheLog) {
     Create();
-    FindTextIn(*Form)->Capacity = 4000;
-    Away->Capacity = 2000;
+    Form->SetTextCapacity(4000);
+    Away->Memo->Capacity = 2000;
     ClientCore& core = Form->Core();
     TMainParam preferences = core.MainParam();
     preferences.AwayWin = true;
@@ -116,9 +140,7 @@ TEST_F(SessionLogWindow, TellsTheAwayWindowDroppedAreAllInTheLog) {
     const int kept = static_cast<int>(Away->Lines().size());
     ASSERT_LT(kept, tells);
     EXPECT_EQ(Away->DroppedMessages(), tells - kept);
-    EXPECT_EQ(
-        Away->DropNotice->text(),
-        QString("%1 older messages were dropped; all are in the session log").arg(tells - kept));
+    EXPECT_EQ(Away->Memo->LineText(0), QString("%1 older messages were dropped").arg(tells - kept));
 
     core.LogSave("session.txt");
     const std::string log = Dir->ReadFile("session.txt");

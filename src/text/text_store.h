@@ -4,6 +4,7 @@
 // the hundreds a rich-text document spends, so a full window stays small.
 #pragma once
 
+#include "drop_rule.h"
 #include "settings.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace ivok {
 
 class TTextStore {
 public:
-    static constexpr int kMaxLength = 1048575;
+    static constexpr int kMaxLength = static_cast<int>(kTextCapacity);
 
     struct TRun {
         std::uint32_t Start = 0; // byte offset into the buffer
@@ -49,12 +50,16 @@ public:
     // `bytes` at the end of the last line.
     void Insert(std::string_view bytes, std::uint16_t look);
 
-    // Makes room for `incoming` more characters within `capacity`: when the text would pass it,
-    // the oldest lines go until `room` characters more than needed are free; the last line
-    // always stays. The removed lines' bytes are added to `dropped`, oldest first. Returns how
-    // many lines went.
+    // Makes room for `incoming` more characters within `capacity` by the drop rule: when the
+    // text would pass it, the oldest lines go until `room` characters more than needed are
+    // free; the last line always stays. The removed lines' bytes are added to `dropped`, oldest
+    // first. Returns how many lines went.
     std::size_t MakeRoom(std::size_t incoming, std::size_t capacity, std::size_t room,
                          std::vector<std::string>* dropped);
+    // A new first line holding `bytes`.
+    void Prepend(std::string_view bytes, std::uint16_t look);
+    // Every run in `look`, the only look besides the default one from now on.
+    void SetUniformLook(const TFontParam& look);
     // Back to one empty line; the looks are kept.
     void Clear();
 

@@ -86,17 +86,9 @@ void TTextStore::Insert(std::string_view bytes, std::uint16_t look) {
 
 std::size_t TTextStore::MakeRoom(std::size_t incoming, std::size_t capacity, std::size_t room,
                                  std::vector<std::string>* dropped) {
-    const std::size_t length = CharacterCount();
-    if (length + incoming <= capacity) {
-        return 0;
-    }
-    const std::size_t target = capacity > room + incoming ? capacity - room - incoming : 0;
-    std::size_t remaining = length;
-    std::size_t removed = 0;
-    while (remaining > target && removed + 1 < Lines.size()) {
-        remaining -= LineBytes(removed).size() + 1;
-        ++removed;
-    }
+    const std::size_t removed = TDropRule{capacity, room}.LinesToDrop(
+        CharacterCount(), incoming, Lines.size(),
+        [this](std::size_t line) { return LineBytes(line).size(); });
     if (removed == 0) {
         return 0;
     }
@@ -122,6 +114,33 @@ void TTextStore::DropFront(std::size_t lines) {
     for (std::uint32_t& line : Lines) {
         line -= firstRun;
     }
+}
+
+void TTextStore::Prepend(std::string_view bytes, std::uint16_t look) {
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    Text.insert(0, bytes);
+    for (TRun& run : Runs) {
+        run.Start += length;
+    }
+    Runs.insert(Runs.begin(), TRun{0, look});
+    for (std::uint32_t& line : Lines) {
+        ++line;
+    }
+    Lines.insert(Lines.begin(), 0);
+}
+
+void TTextStore::SetUniformLook(const TFontParam& look) {
+    Looks.resize(1);
+    Looks.push_back(look);
+    // Runs of one line that now share the look are merged.
+    std::vector<TRun> runs;
+    runs.reserve(Lines.size());
+    for (std::size_t line = 0; line < Lines.size(); ++line) {
+        const std::uint32_t first = Lines[line];
+        Lines[line] = static_cast<std::uint32_t>(runs.size());
+        runs.push_back(TRun{Runs[first].Start, 1});
+    }
+    Runs = std::move(runs);
 }
 
 void TTextStore::Clear() {

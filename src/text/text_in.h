@@ -3,18 +3,28 @@
 // lines (Windows-1252 bytes and the look of each run of text) and paints only the rows that are
 // visible, word-wrapped to the width. A read adds its lines to the store at once; the window
 // lays out and repaints at most once a frame, so a flood never holds the event loop for long.
-// When the text would pass the capacity the oldest lines are dropped in batches; the dropped
-// lines go to LinesDropped (the session log's buffer), or, with no receiver set, stay readable
-// through Lines().
+// When the text would pass the capacity the oldest lines are dropped in batches by the drop
+// rule; the dropped lines stay readable through Lines() unless the owner keeps them elsewhere
+// (the core logs what the main window drops by the same rule), and the first line may say how
+// many went.
+//
+// The jobs are shared out: TTextStore holds the lines, TLookTable the fonts and widths,
+// TTextLayout the rows, TTextPainter paints them, TTextSelection and TTextBatch keep their
+// state, TRememberedBottom the reader's bottom; this class is the widget that ties them.
 //
 // Positions count characters as a text document does: the characters of each line, then one
 // for the break before the next line. Lines and columns count from 0. The scroll bar counts
 // rows: the screen lines of the wrapped text.
 #pragma once
 
+#include "remembered_bottom.h"
 #include "settings.h"
+#include "text_batch.h"
+#include "text_layout.h"
+#include "text_looks.h"
+#include "text_painter.h"
+#include "text_selection.h"
 #include "text_store.h"
-#include "text_wrap.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -22,8 +32,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
-#include <algorithm>
-#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,19 +48,28 @@ class TTextIn : public QAbstractScrollArea {
 public:
     static constexpr int kMaxLength = TTextStore::kMaxLength;
     // Dropping stops once this much room is free, so trimming happens rarely and in bulk.
-    static constexpr int kTrimRoom = kMaxLength / 8;
+    static constexpr int kTrimRoom = static_cast<int>(TDropRule::ForCapacity(kMaxLength).Room);
 
     explicit TTextIn(QWidget* parent = nullptr);
     ~TTextIn() override;
 
     // The most characters the window holds (kMaxLength unless a test makes it small).
     int Capacity = kMaxLength;
-    // Receives the lines dropped to make room, oldest first.
-    std::function<void(std::vector<std::string>)> LinesDropped;
+    // Whether the dropped lines stay readable through Lines() (they do unless the owner keeps
+    // them elsewhere).
+    void SetKeepDroppedLines(bool keep);
+    // From now on the first line says how many lines were dropped since the window was last
+    // emptied: `notice(count)` gives its text (Windows-1252), shown in `look`.
+    void SetDropNotice(std::function<std::string(std::size_t)> notice, const TFontParam& look);
+    // Lines dropped since the window was last emptied, the notice lines not counted.
+    std::size_t DroppedSinceClear() const { return DroppedCount; }
+    bool ShowsDropNotice() const { return NoticeShown; }
+    // Every line is shown in `look` from now on, the lines already there included.
+    void SetUniformLook(const TFontParam& look);
 
     // The style's font face for every look; a face this system lacks becomes its fixed font.
     void SetFontName(const std::string& cp1252Name);
-    QString FontFamily() const { return Family; }
+    QString FontFamily() const { return Looks.Family(); }
     void SetBackground(TColor color);
     QColor Background() const;
 
@@ -62,7 +80,7 @@ public:
     // Use TBatchPause rather than these two.
     int SuspendBatch();
     void ResumeBatch(int depth);
-    bool InBatch() const { return BatchDepth > 0; }
+    bool InBatch() const { return Batch.Open(); }
     // Called when the outermost batch ends (or is suspended for a dialog), after the window
     // has taken the batch's lines: the place for work that a read needs done once, not per line.
     std::function<void()> OnBatchEnd;
@@ -81,8 +99,10 @@ public:
     // The vertical scroll position as the append rules see it: the value at the start of the
     // running batch, less the rows dropped since.
     int ScrollPosition() const;
-    // The remembered bottom position (-1 at session start); it moves with dropped lines.
-    int RememberedBottom = -1;
+    // The remembered bottom position (unknown at session start); it moves with dropped lines
+    // and stays on the same text when the lines are wrapped again.
+    TRememberedBottom& Bottom() { return RememberedBottom; }
+    const TRememberedBottom& Bottom() const { return RememberedBottom; }
     // The next batch end shows the end of the text.
     void RequestScrollToEnd();
 
@@ -102,10 +122,10 @@ public:
     int LineOfPosition(int position) const;
 
     // --- selection (the anchor stays, the position is where the pointer left it) ---
-    bool HasSelection() const { return Anchor != Cursor; }
-    int SelectionStart() const { return std::min(Anchor, Cursor); }
-    int SelectionEnd() const { return std::max(Anchor, Cursor); }
-    int CursorPosition() const { return Cursor; }
+    bool HasSelection() const { return Selection.Any(); }
+    int SelectionStart() const { return Selection.Start(); }
+    int SelectionEnd() const { return Selection.End(); }
+    int CursorPosition() const { return Selection.Caret(); }
     void SetSelection(int anchor, int position);
     void ClearSelection();
     void SelectAll();
@@ -150,32 +170,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct TRowRef {
-        int Line = 0;
-        int Row = 0;
-    };
-    struct TVisibleRow {
-        int Line = 0;
-        int Row = 0;
-        int Top = 0;    // viewport y of the row's top
-        int Height = 0; // its height
-        int Ascent = 0; // the baseline below its top
-    };
-
-    const TLookMetrics& Metrics(std::uint16_t lookId) const;
-    const QFont& FontOfLook(std::uint16_t lookId) const;
-    // The tallest look of a line gives the height and baseline of each of its rows.
-    void LineRowSize(std::size_t line, int* height, int* ascent) const;
-    void RowStartsOf(std::size_t line, std::vector<int>& starts) const;
-    // The runs of `line` with their widths, ready for wrapping (valid until the next call).
-    const std::vector<TWrapRun>& WrapRunsOf(std::size_t line) const;
-    int RowsOfLine(std::size_t line) const;
-    // The row of `line` that holds `column`.
-    int RowOfColumn(int line, int column) const;
     std::uint16_t LookFor(const TFontParam& look);
-    // Brings the row counts up to date with the store and the width; cheap when nothing changed.
+    // Brings the rows up to date with the store and the width; cheap when nothing changed.
     void Relayout() const;
-    void WrapLinesFrom(std::size_t firstLine) const;
     // Wraps every line again after `change` (a new width or face), keeping the reader's place.
     void RewrapKeepingPlace(const std::function<void()>& change);
     void UpdateScrollBar();
@@ -183,13 +180,14 @@ private:
     void ScheduleUpdate();
     void ApplyPendingUpdate();
     void FinishBatch();
+    // Makes room for `incoming` more characters: the store drops its oldest lines, and the
+    // rows, the selection, the batch, the bottom and assistive software follow.
     void MakeRoom(std::size_t incoming);
+    // The first line says how many lines went (when the owner asked for that).
+    void RenewDropNotice(std::size_t droppedLines);
+    void TextRemovedAtStart(int chars, int rows);
     void AddText(std::string_view cp1252, const TFontParam& look, bool newLine);
-    TRowRef RowAt(int row) const;
     std::vector<TVisibleRow> VisibleRows() const;
-    int ColumnAtX(int line, int row, qreal x) const;
-    qreal XOfColumn(int line, int row, int column) const;
-    void PaintRow(QPainter& painter, const TVisibleRow& row, int selStart, int selEnd) const;
     void SelectWordAt(int position, int* start, int* end) const;
     void ExtendSelectionTo(int position);
     void DragTo(QPoint at);
@@ -199,10 +197,12 @@ private:
     int ReadingCaretTarget(int key, Qt::KeyboardModifiers modifiers) const;
 
     TTextStore Store;
-    mutable TLayoutCache Layout;
-    mutable std::vector<std::unique_ptr<TLookMetrics>> LookMetrics; // by look id
-    mutable std::vector<std::unique_ptr<QFont>> LookFonts;          // by look id
-    mutable std::vector<TWrapRun> ScratchRuns;
+    TLookTable Looks;
+    mutable TTextLayout Layout;
+    TTextPainter Painter;
+    TTextSelection Selection;
+    TTextBatch Batch;
+    TRememberedBottom RememberedBottom;
     QElapsedTimer SincePaint;
     // The text kept on top by the last new width, and the scroll value it gave.
     struct TKeptTop {
@@ -211,22 +211,16 @@ private:
         int Column = 0;
     };
     TKeptTop KeptTop;
-    QString Family;
     std::vector<std::string> Dropped;
-    int BatchDepth = 0;
-    int BatchScrollBase = 0;
-    int DroppedInBatch = 0;
-    bool ScrollToEnd = false;
+    bool KeepDropped = true;
+    std::size_t DroppedCount = 0;
+    std::function<std::string(std::size_t)> DropNotice;
+    TFontParam DropNoticeLook;
+    bool NoticeShown = false;
     bool UpdatePending = false;
-    int AccessibleFrom = -1; // where this batch's new text begins, -1 before any
     QTimer* FrameTimer = nullptr;
 
-    int Anchor = 0;
-    int Cursor = 0;
     bool Dragging = false;
-    bool WordDrag = false;
-    int WordAnchorStart = 0;
-    int WordAnchorEnd = 0;
     QElapsedTimer SinceDoubleClick; // a press soon after it is a third click
     QPoint DoubleClickAt;
     QTimer* DragScroll = nullptr; // scrolls while a drag is held past an edge

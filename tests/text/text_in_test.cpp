@@ -119,12 +119,12 @@ TEST(TextInScroll, ABatchKeepsAReaderWhoScrolledBackAndFollowsOnRequest) {
 TEST(TextInCapacity, DroppingMovesTheRememberedBottomWithTheText) {
     TTextIn text;
     const std::string body(1000, 'y');
-    text.RememberedBottom = 5000;
+    text.Bottom().JumpedTo(5000);
     for (int i = 0; i < 1100; ++i) {
         text.AppendText(body, tcDefault, Look(8, 0, fsNone));
     }
     ASSERT_GT(text.DroppedLineCount(), 0u);
-    EXPECT_EQ(text.RememberedBottom, 5000 - static_cast<int>(text.DroppedLineCount()));
+    EXPECT_EQ(text.Bottom().Row(), 5000 - static_cast<int>(text.DroppedLineCount()));
 }
 
 // A shown window in the system's fixed font, a few rows high.
@@ -491,7 +491,7 @@ TEST_F(TextInDropping, DroppedRowsComeOffTheScrollBarAndTheViewStaysOnItsText) {
     QScrollBar* bar = Text.verticalScrollBar();
     bar->setValue(bar->maximum() / 2 + 3); // scrolled back, a row inside a line
     const int before = bar->value();
-    Text.RememberedBottom = before + 2;
+    Text.Bottom().JumpedTo(before + 2);
     const int top = TopLeftPosition();
     const int topLine = Text.LineOfPosition(top);
     const QString topText = Text.LineText(topLine);
@@ -509,7 +509,7 @@ TEST_F(TextInDropping, DroppedRowsComeOffTheScrollBarAndTheViewStaysOnItsText) {
     EXPECT_EQ(nowTop - Text.PositionOf(nowLine, 0), topColumn);
     // Each dropped line took several rows with it, and the remembered bottom moves with them.
     EXPECT_LT(bar->value(), before - dropped);
-    EXPECT_EQ(Text.RememberedBottom, bar->value() + 2);
+    EXPECT_EQ(Text.Bottom().Row(), bar->value() + 2);
 }
 
 TEST(TextInDroppedSelection, TheSelectionMovesWithDroppedLinesOrGoesWithThem) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -56,12 +55,5 @@ void WrapLine(std::string_view bytes, const std::vector<TWrapRun>& runs, float w
 
 // The number of rows only, without keeping where they start.
 int CountRows(std::string_view bytes, const std::vector<TWrapRun>& runs, float width);
-
-// Layout kept between frames: the first row of each line at the current width.
-struct TLayoutCache {
-    int Width = -1;                      // the width the rows were counted for
-    std::vector<std::uint32_t> RowStart; // per line; one more entry: the total
-    std::size_t Known = 0;               // lines counted so far (the last may change)
-};
 
 } // namespace ivok

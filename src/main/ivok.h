@@ -9,6 +9,7 @@
 #include "client_socket.h"
 #include "input_line.h"
 #include "os_version.h"
+#include "pointer_menu.h"
 #include "qt_sound_output.h"
 #include "settings.h"
 #include "speech_policy.h"
@@ -40,18 +41,10 @@ class TSpeaker;
 class TSpeechEngine;
 class TTrayIcon;
 
-// Pointer-menu state: which pointer menu was opened last.
-enum TPointerMenu : int {
-    pmNone = 0,
-    pmUserFromText = 1,
-    pmText = 2,
-    pmUserFromList = 3,
-};
-
 class TFormIVOK : public QWidget, public IView {
     Q_OBJECT
 public:
-    static constexpr const char* kCaption = " IVOK " IVOK_VERSION;
+    static constexpr const char* kCaption = " " IVOK_TITLE;
 
     // FormCreate: binds SETTINGS.OCF of the program directory (a native path), reads the
     // preferences, the default session and its style, and prepares every control.
@@ -60,13 +53,11 @@ public:
 
     // The windows the program entry creates after this one.
     void SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away);
-    TFormAway* AwayWindow() const { return FormAway; }
 
     ClientCore& Core() { return *CoreState; }
     const ClientCore& Core() const { return *CoreState; }
     TSettings& Settings() { return SettingsFile; }
     const TOsVersion& OsVersion() const { return Os; }
-    const std::string& ProgramDirectory() const { return ProgramDir; }
 
     // --- handlers ---
     void FormShow();
@@ -120,17 +111,19 @@ public:
     std::size_t ReadEventBytes = 64 * 1024;
 
     // --- window state ---
-    int PointerMenuState = pmNone;
-    std::string PointerMenuTarget;
-    bool TrayRestoreMark = false;
-    bool SelectionKeptMark = false;
+    // The pointer menu opened last; its menus and the session start are its writers.
+    TPointerMenuState& PointerMenu() { return Menus; }
+    const TPointerMenuState& PointerMenu() const { return Menus; }
+    // The window comes back from the tray: its showing starts no session.
+    bool TrayRestoring() const { return TrayRestoreMark; }
+    // A selection in the text window keeps the focus there while lines arrive.
+    bool SelectionKept() const { return SelectionKeptMark; }
 
     // --- IView ---
     void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
                     bool followEnd) override;
     void InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
-    std::vector<std::string> TextLines() const override;
     std::vector<std::string> ShownLines() const override;
     void SetTextBackground(TColor color) override;
     void SetTextFont(const std::string& fontName) override;
@@ -144,8 +137,7 @@ public:
     void BuildCommandButtons(const TStyleParam& style, bool enabled) override;
     void EndProgram() override;
     bool IsUsersWindowShown() const override;
-    void UsersFillGrid() override;
-    void FillUsersNow();
+    void ShowUsers(const TUsersPane& pane) override;
     void AwayAppend(const std::string& line) override;
     void SetAwayBackground(TColor color) override;
     TMsgResult ShowMessage(const TMessage& message) override;
@@ -204,8 +196,8 @@ private:
     void Guarded(const std::function<void()>& handler);
     // The same, inside one edit block of the text window, as a read event.
     void GuardedInBatch(const std::function<void()>& handler);
-    // The read event: reads of at most 16 383 bytes until nothing is waiting or `limit` bytes
-    // (0: no limit) were taken; the rest is read by a later event.
+    // The read event: reads of at most 16 383 bytes, each handed to the core, until nothing is
+    // waiting or `limit` bytes (0: no limit) were taken; the rest is read by a later event.
     void SocketReadEvent(std::size_t limit);
     void KeyDown(int key, bool ctrl);
     void ApplyEdit(const TInputEdit& edit);
@@ -234,6 +226,10 @@ private:
     TClientSocket* ClientSocket = nullptr;  // "ClientSocket"
     TTrayIcon* TrayIcon = nullptr;
 
+    TPointerMenuState Menus;
+    bool TrayRestoreMark = false;
+    bool SelectionKeptMark = false;
+
     std::string ProgramDir;
     TSettings SettingsFile;
     std::unique_ptr<TSettingsStore> Store;
@@ -245,7 +241,9 @@ private:
     TFormName* FormName = nullptr;
     TFormAway* FormAway = nullptr;
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
-    bool UsersFillPending = false;      // a roster change inside a read, filled at its end
+    TUsersPane Users;                   // what the users window was last given
+    bool UsersFillPending = false;      // given inside a read, filled in at its end
+    void FillUsers();
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;
     bool InTextSendChange = false;

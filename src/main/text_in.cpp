@@ -397,7 +397,6 @@ void TTextIn::SetSelection(int anchor, int position) {
     Anchor = anchor;
     Cursor = position;
     viewport()->update();
-    emit SelectionChanged();
     AccessibleSelectionChanged(*this);
 }
 

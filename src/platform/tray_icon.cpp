@@ -53,7 +53,7 @@ bool TTrayIcon::IsShown() const {
 }
 
 QString TTrayIcon::ToolTip() const {
-    return QString::fromLatin1(kTip);
+    return QString::fromLatin1(kProgramTitle);
 }
 
 QIcon TTrayIcon::Icon() const {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Throughput of the read path: a generated 20 MB capture fed through ClientSocketRead in reads
-// of at most 16 383 bytes, with a view that draws nothing and 500 users in the roster.
+// Throughput of the read path: a generated 20 MB capture handed to the core (Receive), taken in
+// reads of at most 16 383 bytes, with a view that draws nothing and 500 users in the roster.
 #include "capture.h"
 #include "client_core.h"
 
@@ -18,7 +18,7 @@ public:
     }
     void InsertAtEnd(std::string_view, const TFontParam&) override {}
     void ClearText() override {}
-    std::vector<std::string> TextLines() const override { return {}; }
+    std::vector<std::string> ShownLines() const override { return {}; }
     void SetTextBackground(TColor) override {}
     void SetTextFont(const std::string&) override {}
     void FocusTextIn() override {}
@@ -31,7 +31,7 @@ public:
     void BuildCommandButtons(const TStyleParam&, bool) override {}
     void EndProgram() override {}
     bool IsUsersWindowShown() const override { return false; }
-    void UsersFillGrid() override {}
+    void ShowUsers(const TUsersPane&) override {}
     void AwayAppend(const std::string&) override {}
     void SetAwayBackground(TColor) override {}
     TMsgResult ShowMessage(const TMessage&) override { return TMsgResult::Cancel; }
@@ -50,20 +50,12 @@ public:
     void QuietTimerStop() override {}
 };
 
-// Serves one text in reads of the size asked for.
 class StreamConnection : public IConnection {
 public:
-    std::string_view Data;
     void Open(const std::string&, std::uint16_t) override { Opened = true; }
     void Close() override { Opened = false; }
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view) override {}
-    std::size_t Read(char* buffer, std::size_t capacity) override {
-        const std::size_t n = std::min(capacity, Data.size());
-        Data.copy(buffer, n);
-        Data.remove_prefix(n);
-        return n;
-    }
 
 private:
     bool Opened = false;
@@ -100,8 +92,7 @@ void BM_ClientSocketRead(benchmark::State& state) {
             if (segment.WhoTable) {
                 core.WhoKey();
             }
-            conn.Data = segment.Bytes;
-            core.ClientSocketRead();
+            core.Receive(segment.Bytes);
             rosterSize = std::max(rosterSize, core.Users().size());
         }
         benchmark::DoNotOptimize(view.Shown);

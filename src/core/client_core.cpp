@@ -87,6 +87,10 @@ void ClientCore::SavePreferences() {
 
 void ClientCore::SetUsersWindowShown(bool shown) {
     Preferences.LoginWin = shown;
+    if (shown) {
+        UsersDue();
+        PublishUsers();
+    }
 }
 
 bool ClientCore::ToggleWindowLock() {
@@ -154,7 +158,7 @@ void ClientCore::SendInputLine(const std::string& inputText) {
 }
 
 TInputEdit ClientCore::TellKey() const {
-    return {true, TellLine(Roster.LastTellPartner), 0, false};
+    return {true, TellLine(Roster.LastTellPartner()), 0, false};
 }
 
 TInputEdit ClientCore::TextSendChange(const std::string& inputText) const {
@@ -162,12 +166,9 @@ TInputEdit ClientCore::TextSendChange(const std::string& inputText) const {
 }
 
 void ClientCore::WhoKey() {
-    if (WhoExpectedMark) {
-        return;
+    if (Who.AskByKey()) {
+        Send("who all\r\n");
     }
-    WhoExpectedMark = true;
-    WhoKeyPressed = true;
-    Send("who all\r\n");
 }
 
 void ClientCore::EscapeAway() {
@@ -179,7 +180,7 @@ void ClientCore::SendAway(bool on) {
 }
 
 TColor ClientCore::TextInColour() const {
-    return AwayMark ? CurrentStyle.AwayColor : CurrentStyle.Background;
+    return Presence.Away() ? CurrentStyle.AwayColor : CurrentStyle.Background;
 }
 
 // --- logs ---
@@ -235,8 +236,8 @@ void ClientCore::WriteLogFile(const std::string& path, bool append) {
     LogLines.ReadBack([&file](std::string_view piece) { file.Write(Cp1252ToUtf8(piece)); });
     file.Write(Cp1252ToUtf8(LogContents({}, View.ShownLines())));
     if (!file.Commit()) {
-        View.ShowMessage({"IVOK Error :", LogErrorText(path, file.Error()), TMsgIcon::Information,
-                          TMsgButtons::Ok, TMsgResult::Ok});
+        Prompt({"IVOK Error :", LogErrorText(path, file.Error()), TMsgIcon::Information,
+                TMsgButtons::Ok, TMsgResult::Ok});
     }
 }
 
@@ -249,11 +250,12 @@ void ClientCore::LogSave(const std::string& name) {
         return;
     }
     const TMsgResult answer =
-        View.ShowMessage({"IVOK Message :", " Save session log ?", TMsgIcon::Information,
-                          TMsgButtons::OkCancel, TMsgResult::Cancel});
+        Prompt({"IVOK Message :", " Save session log ?", TMsgIcon::Information,
+                TMsgButtons::OkCancel, TMsgResult::Cancel});
     if (answer != TMsgResult::Ok) {
         return;
     }
+    PublishUsers();
     const std::optional<std::string> path = View.AskLogFile(name, ProgramDir);
     if (!path) {
         return;
@@ -266,17 +268,47 @@ void ClientCore::LogSave(const std::string& name) {
 std::size_t ClientCore::LoginMakeList(std::string_view afterHeader) {
     Completion.Clear();
     Roster.Clear();
-    Roster.WhoTableRead = true;
-    WhoExpectedMark = false;
-    WhoRowsOpen = true;
-    WhoRowsToSkip = 1; // the rule under the header
+    Roster.NoteWhoTableRead();
+    Who.HeaderRead();
     return ReadWhoRows(afterHeader);
 }
 
 void ClientCore::RefreshUsersAfterUpdate() {
-    if (Roster.Changed && View.IsUsersWindowShown() && View.IsMainWindowVisible()) {
-        View.UsersFillGrid();
+    if (Roster.Changed() && View.IsUsersWindowShown() && View.IsMainWindowVisible()) {
+        UsersDue();
     }
+}
+
+TUsersPane ClientCore::UsersPane() const {
+    TUsersPane pane;
+    pane.Rows.reserve(Roster.Users().size());
+    for (const _user& user : Roster.Users()) {
+        pane.Rows.push_back(UserRowText(user, Login, Presence.Away(), Roster.CurrentChannel()));
+    }
+    pane.Away = Presence.Away();
+    pane.Style = CurrentStyle;
+    return pane;
+}
+
+void ClientCore::PublishUsers() {
+    if (UsersOwed) {
+        UsersOwed = false;
+        View.ShowUsers(UsersPane());
+    }
+}
+
+void ClientCore::Enable(TControl control, bool enabled) {
+    signed char& told = ToldEnabled[static_cast<std::size_t>(control)];
+    if (told != static_cast<signed char>(enabled)) {
+        told = static_cast<signed char>(enabled);
+        View.SetEnabled(control, enabled);
+    }
+}
+
+TMsgResult ClientCore::Prompt(const TMessage& message) {
+    // The users window is up to date under a prompt, whose loop may paint it.
+    PublishUsers();
+    return View.ShowMessage(message);
 }
 
 void ClientCore::LoginUpdateList(std::string_view line) {
@@ -295,7 +327,7 @@ void ClientCore::StateUpdateList(std::string_view line) {
 }
 
 std::string ClientCore::Caption() const {
-    return CaptionText(Preferences.Title, Roster.CurrentChannel, Roster.Topic);
+    return CaptionText(Preferences.Title, Roster.CurrentChannel(), Roster.Topic());
 }
 
 } // namespace ivok

@@ -6,7 +6,7 @@
 // Wiring, in short:
 //   start-up       LoadSettings, OpenNotificationSound; first showing: RunSession(section)
 //   socket         hostFound -> ClientSocketConnecting, connected -> ClientSocketConnect,
-//                  readyRead -> ClientSocketRead, errorOccurred -> ClientSocketError,
+//                  bytes read -> Receive, errorOccurred -> ClientSocketError,
 //                  disconnected (not after Close) -> ClientSocketDisconnect
 //   TimerKA        TimerKATimer
 //   every key      KeyDown(isCompletionKey) first, then: completion key -> Complete, Enter ->
@@ -23,13 +23,16 @@
 #include "connection.h"
 #include "input_logic.h"
 #include "log_spool.h"
+#include "presence.h"
 #include "record_store.h"
 #include "roster.h"
 #include "session_log.h"
 #include "settings.h"
 #include "view.h"
 #include "window_text.h"
+#include "who_request.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
@@ -49,7 +52,7 @@ inline constexpr char kNoDisplay = '\x06';
 inline constexpr const char* kChangeServerHint = "\n\nPress F1 to change the server "
                                                  "(options, Connections page).";
 
-enum class TSocketError { General, Send, Receive, Connect, Disconnect, Accept };
+enum class TSocketError { General, Receive, Connect };
 
 // How long a server may stay silent after the connect before the window says it is waited for.
 inline constexpr int kServerQuietMs = 5000;
@@ -60,8 +63,9 @@ inline constexpr std::string_view kServerClosedNotice = "The server closed the c
 
 // Where the session's connection and login stand. A session start or a disconnection goes back
 // to Idle; a session start opens the socket (Connecting); the socket's connect event makes it
-// Connected; the server's welcome makes it LoggedIn.
-enum class TSessionPhase { Idle, Connecting, Connected, LoggedIn };
+// Connected; the first bytes the server sends make it Heard; the server's welcome makes it
+// LoggedIn.
+enum class TSessionPhase { Idle, Connecting, Connected, Heard, LoggedIn };
 
 // The items of the user menu.
 enum class TUserCommand {
@@ -107,7 +111,6 @@ public:
     const TConfigParam& Config() const { return CurrentConfig; }
     const TStyleParam& Style() const { return CurrentStyle; }
     const std::string& CurrentSession() const { return SessionSection; }
-    const std::string& ProgramDirectory() const { return ProgramDir; }
 
     // Start-up: the preferences, the default session and its style, then the hand-over set.
     void LoadSettings();
@@ -120,8 +123,8 @@ public:
     void ApplyOptions(const TMainParam& taken);
     // Writes the current preferences to the settings file (the main window closing).
     void SavePreferences();
-    // The keys that change one preference: F2 shows or hides the users window, F9 locks or
-    // unlocks moving the windows together (returns the new lock).
+    // The keys that change one preference: F2 shows or hides the users window (shown, it is
+    // given its rows), F9 locks or unlocks moving the windows together (returns the new lock).
     void SetUsersWindowShown(bool shown);
     bool ToggleWindowLock();
     // Builds "open <WavFile> alias sound", keeps it for the bell and sends it once.
@@ -136,8 +139,8 @@ public:
     void UpdateStyle(const std::string& sectionName);
     void ClientSocketConnecting();
     void ClientSocketConnect();
-    // Shows the error, sets `errorCode` to 0 (handled) and closes the socket.
-    void ClientSocketError(TSocketError kind, int& errorCode);
+    // Shows the error and closes the socket.
+    void ClientSocketError(TSocketError kind);
     // The connection ended: held lines are shown, then the disconnection handling runs.
     void ClientSocketDisconnect();
     // The server (or the network) closed the connection: the disconnection, then a word of it.
@@ -151,9 +154,11 @@ public:
     void FormClose();
 
     // --- incoming text ---
-    // The read event: takes what is waiting, at most kReadMax bytes per read, until none is left.
-    void ClientSocketRead();
-    // One read's bytes (at most kReadMax): held or processed as a block.
+    // Bytes the socket read, handed over by the window: taken as reads of at most kReadMax
+    // bytes each.
+    void Receive(std::string_view bytes);
+    // One read's bytes (at most kReadMax): held or processed as a block. The users window is
+    // given its rows at the end, when the read changed them.
     void ReceiveRead(std::string_view bytes);
     // Processes one block line by line.
     void SocketProcess(std::string block);
@@ -207,8 +212,6 @@ public:
     std::vector<std::string> DroppedWindowLines() const { return LogLines.UnkeptLines(); }
     // The clock behind MakeDateTime; tests set a fixed one.
     std::function<void(TDateTime&)> Clock = MakeDateTime;
-    const TDateTime& SessionStart() const { return StartTime; }
-    const TDateTime& SessionEnd() const { return EndTime; }
 
     // --- roster (the wrappers refresh the users window and the caption) ---
     // The roster from the rows of a who table: `afterHeader` is the block after the header
@@ -217,33 +220,36 @@ public:
     // next blocks. Returns how many bytes of `afterHeader` the table took.
     std::size_t LoginMakeList(std::string_view afterHeader);
     // A user table's rows are still arriving.
-    bool WhoTableOpen() const { return WhoRowsOpen; }
+    bool WhoTableOpen() const { return Who.RowsOpen(); }
     void LoginUpdateList(std::string_view line);
     void StateUpdateList(std::string_view line);
     const TRoster& RosterState() const { return Roster; }
     const std::vector<_user>& Users() const { return Roster.Users(); }
-    const std::string& CurrentChannel() const { return Roster.CurrentChannel; }
-    const std::string& Topic() const { return Roster.Topic; }
-    const std::string& LastTellPartner() const { return Roster.LastTellPartner; }
+    const std::string& CurrentChannel() const { return Roster.CurrentChannel(); }
+    const std::string& Topic() const { return Roster.Topic(); }
+    const std::string& LastTellPartner() const { return Roster.LastTellPartner(); }
     std::string Caption() const;
+    // What the users window shows now.
+    TUsersPane UsersPane() const;
 
     // --- session values and marks ---
     const std::string& OwnLogin() const { return Login; }
-    const std::string& KickMessage() const { return KickText; }
+    const std::string& KickMessage() const { return Presence.KickMessage(); }
     const std::string& ExpandedBootCmd() const { return BootSent; }
-    TSessionPhase Phase() const { return SessionPhase; }
     bool LoggedIn() const { return SessionPhase == TSessionPhase::LoggedIn; }
     bool Connected() const {
-        return SessionPhase == TSessionPhase::Connected || SessionPhase == TSessionPhase::LoggedIn;
+        return SessionPhase == TSessionPhase::Connected || SessionPhase == TSessionPhase::Heard ||
+               SessionPhase == TSessionPhase::LoggedIn;
     }
-    bool Away() const { return AwayMark; }
-    bool Kicked() const { return KickedMark; }
-    bool WhoTableExpected() const { return WhoExpectedMark; }
-    bool WhoKeyMark() const { return WhoKeyPressed; }
+    bool Away() const { return Presence.Away(); }
+    bool Kicked() const { return Presence.Kicked(); }
+    bool WhoTableExpected() const { return Who.Expected(); }
+    bool WhoKeyMark() const { return Who.AskedByKey(); }
     bool FollowEnd() const { return FollowEndMark; }
     bool FirstRead() const { return FirstReadMark; }
     bool ButtonsBuilt() const { return ButtonsBuiltMark; }
-    bool PartialBlock() const { return PartialBlockMark; }
+    // The last read ended inside a line: it waits, held, for the rest.
+    bool PartialBlock() const { return !Pending.empty(); }
     const std::string& PendingText() const { return Pending; }
     // The colour TextIn shows now: away colour while away, else the background colour.
     TColor TextInColour() const;
@@ -279,6 +285,13 @@ private:
     void CloseSocket();
     void Send(std::string_view bytes);
     void RefreshUsersAfterUpdate();
+    // The users window is given its rows again at the end of this turn of the core (the end of a
+    // read, a disconnection, or before a prompt): one copy however many lines changed them.
+    void UsersDue() { UsersOwed = true; }
+    void PublishUsers();
+    // Tells the view a control's enabled state when it changed.
+    void Enable(TControl control, bool enabled);
+    TMsgResult Prompt(const TMessage& message);
     void WriteLogFile(const std::string& path, bool append);
     // Empties the text window without saving it to the log.
     void ClearTextUnsaved();
@@ -305,23 +318,18 @@ private:
 
     std::string Pending;
     std::string Login;
-    std::string KickText;
     std::string BootSent;
     std::string LastCaption;
+    // What the view was told of each control (-1: nothing yet).
+    std::array<signed char, 4> ToldEnabled{-1, -1, -1, -1};
+    bool UsersOwed = false;
 
     TSessionPhase SessionPhase = TSessionPhase::Idle;
-    // The marks below are independent of the phase and of each other.
-    bool AwayMark = false;        // the server said away (or the connection dropped)
-    bool KickedMark = false;      // the server said the user was kicked out
-    bool WhoExpectedMark = false; // a user table was asked for and has not come yet
-    bool WhoKeyPressed = false;   // that table was asked for with the who key: no boot command
-    bool FollowEndMark = false;   // the user just sent something: the view follows the end
-    bool FirstReadMark = true;    // the focus goes to the text window at the first read
+    TPresence Presence;
+    TWhoRequest Who;
+    bool FollowEndMark = false; // the user just sent something: the view follows the end
+    bool FirstReadMark = true;  // the focus goes to the text window at the first read
     bool ButtonsBuiltMark = false;
-    bool PartialBlockMark = false; // the last read ended inside a line
-    bool HeardServer = false;      // something was read since the connect
-    bool WhoRowsOpen = false;      // a user table's rows go on in the next block
-    std::size_t WhoRowsToSkip = 0; // lines of that table still to pass over (its rule)
     // The program end was asked for. Independent of the phase: a "quit" may still be on its
     // way while logged in.
     bool Ending = false;

@@ -5,8 +5,6 @@
 #include "matchers.h"
 #include "version.h"
 
-#include <array>
-
 namespace ivok {
 
 namespace {
@@ -45,23 +43,20 @@ void CollapseDoubledFF(std::string& line) {
 
 } // namespace
 
-void ClientCore::ClientSocketRead() {
-    std::array<char, kReadMax + 1> buffer;
-    for (;;) {
-        const std::size_t count = Conn.Read(buffer.data(), kReadMax);
-        if (count == 0) {
-            return;
-        }
-        ReceiveRead(std::string_view(buffer.data(), std::min(count, kReadMax)));
+void ClientCore::Receive(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t count = std::min(bytes.size(), kReadMax);
+        ReceiveRead(bytes.substr(0, count));
+        bytes.remove_prefix(count);
     }
 }
 
 // Both a read and a block start the same way: a fresh roster-changed mark, the text controls
 // enabled, and the focus in the text window on the very first read.
 void ClientCore::BeginIncoming() {
-    Roster.Changed = false;
-    View.SetEnabled(TControl::InputLine, true);
-    View.SetEnabled(TControl::TextIn, true);
+    Roster.WatchChanges();
+    Enable(TControl::InputLine, true);
+    Enable(TControl::TextIn, true);
     if (FirstReadMark) {
         View.FocusTextIn();
         FirstReadMark = false;
@@ -69,12 +64,16 @@ void ClientCore::BeginIncoming() {
 }
 
 void ClientCore::ReceiveRead(std::string_view bytes) {
+    struct PublishAtEnd {
+        ClientCore& Core;
+        ~PublishAtEnd() { Core.PublishUsers(); }
+    } publish{*this};
     BeginIncoming();
     if (bytes.empty()) {
         return;
     }
-    if (!HeardServer) {
-        HeardServer = true;
+    if (SessionPhase == TSessionPhase::Connected) {
+        SessionPhase = TSessionPhase::Heard;
         View.QuietTimerStop();
     }
     bytes = bytes.substr(0, kReadMax);
@@ -95,7 +94,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
     }
 
     const char last = bytes.back();
-    PartialBlockMark = !(last == '\n' || last == '\r' || last == '\a');
+    const bool partial = !(last == '\n' || last == '\r' || last == '\a');
 
     // Text held back must never outgrow the pending buffer. The whole lines held go first, as a
     // block of their own; an unfinished line is completed from this read when the whole line
@@ -121,7 +120,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
         SocketProcess(std::move(held));
     }
 
-    if (PartialBlockMark && LoggedIn() && !Contains(bytes, kClearScreen)) {
+    if (partial && LoggedIn() && !Contains(bytes, kClearScreen)) {
         Pending.append(bytes);
         return;
     }
@@ -130,7 +129,6 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
     std::string block;
     block.swap(Pending);
     Pending.reserve(kReadMax + 1);
-    PartialBlockMark = false;
     // The block is this call's own: a read handled inside a modal dialog while it is being
     // processed starts a block of its own.
     SocketProcess(std::move(block));
@@ -141,7 +139,7 @@ void ClientCore::SocketProcess(std::string block) {
 
     std::string line;
     // A user table that began in an earlier block goes on here.
-    std::size_t pos = WhoRowsOpen ? ReadWhoRows(block) : 0;
+    std::size_t pos = Who.RowsOpen() ? ReadWhoRows(block) : 0;
     while (pos < block.size()) {
         std::size_t end = block.find('\n', pos);
         if (end == std::string::npos) {
@@ -158,12 +156,12 @@ void ClientCore::SocketProcess(std::string block) {
 }
 
 std::size_t ClientCore::ReadWhoRows(std::string_view text) {
-    const std::size_t closed = Roster.AddWhoRows(text, AwayMark, WhoRowsToSkip);
+    const std::size_t closed = Roster.AddWhoRows(text, Presence.Away(), Who.LinesToSkip());
     if (closed != std::string_view::npos) {
-        WhoRowsOpen = false;
+        Who.RowsEnded();
     }
     if (View.IsUsersWindowShown()) {
-        View.UsersFillGrid();
+        UsersDue();
     }
     return closed != std::string_view::npos ? closed : text.size();
 }
@@ -173,7 +171,9 @@ std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLin
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
-    const TextCategory category = ClassifyLine(line, Login, Roster.LastTellPartner);
+    std::string partner = Roster.LastTellPartner();
+    const TextCategory category = ClassifyLine(line, Login, partner);
+    Roster.TellPartnerIs(std::move(partner));
     if (!LoggedIn()) {
         AnswerLoginPrompts(line);
     }
@@ -183,7 +183,7 @@ std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLin
     ReadHallTopic(line);
     FollowAwayBackAndKick(line, category);
     // While away and waiting for the user table, the header check cuts the time stamp.
-    const bool stampCut = WhoExpectedMark && AwayMark;
+    const bool stampCut = Who.Expected() && Presence.Away();
     const std::size_t tableBytes = ReadWhoTableHeader(line, afterLine);
     SendBootCommandOnce();
     UpdateRosterFromSentence(line, stampCut);
@@ -247,7 +247,10 @@ void ClientCore::AnswerLoginPrompts(std::string& line) {
         line.clear();
         if (!CurrentConfig.Password.empty()) {
             Send(CurrentConfig.Password + "\r\n");
-        } else if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
+            return;
+        }
+        PublishUsers();
+        if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
             Send(*typed + "\r\n");
         } else {
             CloseSocket();
@@ -265,10 +268,10 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
     }
     if (Contains(line, "<Qel> Welcome, ")) {
         Send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
-        Roster.CurrentChannel = kHall;
-        WhoExpectedMark = true;
+        Roster.MoveTo(kHall);
+        Who.AskedAtLogin();
         SessionPhase = TSessionPhase::LoggedIn;
-        View.SetEnabled(TControl::UsersList, true);
+        Enable(TControl::UsersList, true);
         if (CurrentStyle.Buttons) {
             View.SetEnabled(TControl::CommandButtons, true);
         }
@@ -280,31 +283,31 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
 
 void ClientCore::ReadHallTopic(const std::string& line) {
     if (LoggedIn() && Contains(line, "<Qel> Hall topic : ")) {
-        Roster.Topic = Trimmed(std::string_view(line).substr(line.rfind(':') + 1));
+        Roster.SetTopic(Trimmed(std::string_view(line).substr(line.rfind(':') + 1)));
     }
 }
 
 // Away, back and kicked: only the server's own sentences count.
 void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory category) {
     if (category == tcServer && Contains(line, "<Qel> You are away")) {
-        AwayMark = true;
+        Presence.WentAway();
         View.SetTextBackground(CurrentStyle.AwayColor);
-        View.UsersFillGrid();
+        UsersDue();
         View.SetAwayBackground(CurrentStyle.AwayColor);
     }
     if (category == tcServer && line == "<Qel> You are back\r") {
-        AwayMark = false;
+        Presence.CameBack();
         View.SetTextBackground(CurrentStyle.Background);
-        View.UsersFillGrid();
+        UsersDue();
         View.SetAwayBackground(CurrentStyle.Background);
     }
     if (category == tcMe && Contains(line, "<Qel> You are kicked out by")) {
-        KickedMark = true;
-        KickText.assign(RightTrimmed(line));
-        KickText += "   ";
-        if (AwayMark) {
-            KickText.erase(0, std::min(KickText.size(), kTimeStampLength));
+        std::string text(RightTrimmed(line));
+        text += "   ";
+        if (Presence.Away()) {
+            text.erase(0, std::min(text.size(), kTimeStampLength));
         }
+        Presence.KickedOut(std::move(text));
     }
 }
 
@@ -312,10 +315,10 @@ void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory cat
 // the table's closing sentence, in this block and the next ones. Returns how many bytes after
 // this line the table took.
 std::size_t ClientCore::ReadWhoTableHeader(std::string& line, std::string_view afterLine) {
-    if (!WhoExpectedMark) {
+    if (!Who.Expected()) {
         return 0;
     }
-    if (AwayMark) {
+    if (Presence.Away()) {
         line.erase(0, std::min(line.size(), kTimeStampLength));
     }
     if (line.size() == kWhoTableHeader.size() + 1 && line.back() == '\r' &&
@@ -329,20 +332,18 @@ std::size_t ClientCore::ReadWhoTableHeader(std::string& line, std::string_view a
 // After the first user table of a login, the boot command goes out (not after one asked for
 // with the who key).
 void ClientCore::SendBootCommandOnce() {
-    if (Roster.WhoTableRead) {
-        if (!WhoKeyPressed) {
+    if (Roster.TakeWhoTableRead()) {
+        if (!Who.TakeAskedByKey()) {
             BootSent = SubsCmd(CurrentConfig.BootCmd);
             Send(BootSent + "\r\n");
         }
-        Roster.WhoTableRead = false;
-        WhoKeyPressed = false;
     }
 }
 
 // The server's sentences about users (comings, goings, channels, away) update the roster.
 void ClientCore::UpdateRosterFromSentence(const std::string& line, bool stampCut) {
     std::string_view r = line;
-    if (AwayMark && !stampCut) {
+    if (Presence.Away() && !stampCut) {
         r.remove_prefix(std::min(r.size(), kTimeStampLength));
     }
     if (r.starts_with("<Qel> ")) {
@@ -359,7 +360,7 @@ void ClientCore::ShowLine(const std::string& line, TextCategory category) {
 
 // While away, the lines for the user go to the away window as well.
 void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category) {
-    if (Preferences.AwayWin && AwayMark && (category == tcMe || category == tcAboutMe)) {
+    if (Preferences.AwayWin && Presence.Away() && (category == tcMe || category == tcAboutMe)) {
         View.AwayAppend(std::string(RightTrimmed(line)));
     }
 }

@@ -30,13 +30,9 @@ std::string SocketErrorText(TSocketError kind) {
     switch (kind) {
     case TSocketError::General:
         return "Error during connection.    ";
-    case TSocketError::Send:
-        return "An error occurred when trying to write\nto the socket connection.    ";
     case TSocketError::Connect:
         return "Connection refused !\nMaybe, the server is down ...    ";
     case TSocketError::Receive:
-    case TSocketError::Disconnect:
-    case TSocketError::Accept:
         break;
     }
     return "No Connection !\nMaybe, the server is down ...    ";
@@ -48,6 +44,11 @@ void ClientCore::UpdateStyle(const std::string& sectionName) {
     Store.ReadConfigParam(CurrentConfig, sectionName);
     Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
     View.BuildCommandButtons(CurrentStyle, LoggedIn());
+    // The users window is drawn in the style too.
+    if (View.IsUsersWindowShown()) {
+        UsersDue();
+        PublishUsers();
+    }
 }
 
 void ClientCore::RunSession(const std::string& sectionName) {
@@ -62,9 +63,7 @@ void ClientCore::RunSession(const std::string& sectionName) {
     // Nothing of the previous connection carries over: neither text held back from it nor a
     // who key pressed while it was down.
     Pending.clear();
-    PartialBlockMark = false;
-    WhoKeyPressed = false;
-    WhoRowsOpen = false;
+    Who.NewSession();
     Clock(StartTime);
     SessionSection = sectionName;
 
@@ -74,8 +73,8 @@ void ClientCore::RunSession(const std::string& sectionName) {
     Roster.Clear();
 
     ButtonsBuiltMark = true;
-    View.SetEnabled(TControl::InputLine, true);
-    View.SetEnabled(TControl::TextIn, true);
+    Enable(TControl::InputLine, true);
+    Enable(TControl::TextIn, true);
     View.KeepAliveStop();
     ClearTextUnsaved();
 
@@ -115,9 +114,9 @@ void ClientCore::CloseSocket() {
 }
 
 void ClientCore::ClientSocketConnecting() {
-    View.SetEnabled(TControl::InputLine, false);
-    View.SetEnabled(TControl::TextIn, false);
-    View.SetEnabled(TControl::UsersList, false);
+    Enable(TControl::InputLine, false);
+    Enable(TControl::TextIn, false);
+    Enable(TControl::UsersList, false);
 }
 
 void ClientCore::ClientSocketConnect() {
@@ -125,13 +124,12 @@ void ClientCore::ClientSocketConnect() {
         SessionPhase = TSessionPhase::Connected;
     }
     View.SetStatusPanel(kPanelState, "State : Connected");
-    AwayMark = false;
-    HeardServer = false;
+    Presence.CameBack();
     View.QuietTimerStart(kServerQuietMs);
 }
 
 void ClientCore::ServerQuiet() {
-    if (SessionPhase == TSessionPhase::Connected && !HeardServer) {
+    if (SessionPhase == TSessionPhase::Connected) {
         ShowNotice(kWaitingNotice);
     }
 }
@@ -140,15 +138,14 @@ void ClientCore::ShowNotice(std::string_view text) {
     ShowInWindow(text, tcServer, false, false);
 }
 
-void ClientCore::ClientSocketError(TSocketError kind, int& errorCode) {
+void ClientCore::ClientSocketError(TSocketError kind) {
     // A session run by itself that never got through: say where the server is changed, since
     // nothing on the screen shows the way to the options.
     const bool autorunFailed = SessionPhase == TSessionPhase::Connecting && Preferences.Autorun;
     View.SetStatusPanel(kPanelState, "State : Disconnect");
     View.SetStatusPanel(kPanelServer, "Server : Unavailable");
     View.SetTextBackground(CurrentStyle.AwayColor);
-    View.ShowMessage(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
-    errorCode = 0;
+    Prompt(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
     CloseSocket();
 }
 
@@ -166,14 +163,14 @@ void ClientCore::ClientSocketDisconnect() {
         std::string held;
         held.swap(Pending);
         Pending.reserve(kReadMax + 1);
-        PartialBlockMark = false;
         SocketProcess(std::move(held));
         if (!Connected()) {
+            PublishUsers();
             return; // a line just shown ran the disconnection already
         }
     }
     View.QuietTimerStop();
-    WhoRowsOpen = false;
+    Who.RowsEnded();
 
     Clock(EndTime);
     const std::string logName = CurrentLogFileName();
@@ -186,16 +183,17 @@ void ClientCore::ClientSocketDisconnect() {
     View.SetStatusPanel(kPanelServer, "Server : Unaviable");
 
     View.SetTextBackground(CurrentStyle.AwayColor);
-    AwayMark = true;
+    Presence.WentAway();
 
     if (View.IsUsersWindowShown()) {
-        View.UsersFillGrid();
+        UsersDue();
     }
+    PublishUsers();
 
-    if (KickedMark) {
+    if (Presence.Kicked()) {
         View.BringToFront();
-        View.ShowMessage(
-            {"IVOK Message :", KickText, TMsgIcon::None, TMsgButtons::Ok, TMsgResult::Ok});
+        Prompt({"IVOK Message :", Presence.KickMessage(), TMsgIcon::None, TMsgButtons::Ok,
+                TMsgResult::Ok});
         LogSave(logName);
         Ending = true;
         View.EndProgram();
@@ -214,8 +212,8 @@ void ClientCore::ClientSocketDisconnect() {
 void ClientCore::Reconnect() {
     const bool open = Conn.IsOpen();
     const TMsgResult answer =
-        View.ShowMessage({"IVOK Message :", open ? " Quit and reconnect ?  " : " Reconnect ?  ",
-                          TMsgIcon::Information, TMsgButtons::OkCancel, TMsgResult::Ok});
+        Prompt({"IVOK Message :", open ? " Quit and reconnect ?  " : " Reconnect ?  ",
+                TMsgIcon::Information, TMsgButtons::OkCancel, TMsgResult::Ok});
     if (answer != TMsgResult::Ok) {
         return;
     }
@@ -232,6 +230,7 @@ void ClientCore::Reconnect() {
     if (Preferences.Autorun) {
         RunSession(Preferences.DefaultConfiguration);
     } else {
+        PublishUsers();
         const std::optional<std::string> chosen = View.PickSession();
         if (!chosen) {
             Ending = true;
@@ -244,7 +243,7 @@ void ClientCore::Reconnect() {
 }
 
 void ClientCore::FormClose() {
-    if (LoggedIn() && (Preferences.AskforLog || Preferences.AutoLog || KickedMark)) {
+    if (LoggedIn() && (Preferences.AskforLog || Preferences.AutoLog || Presence.Kicked())) {
         Clock(EndTime);
         LogSave(CurrentLogFileName());
     }

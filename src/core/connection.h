@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The one TCP connection to the chat server, as the core sees it. The window implements it
-// over QTcpSocket and reports the socket's events to ClientCore (ClientSocketConnecting,
-// ClientSocketConnect, ClientSocketRead, ClientSocketError, ClientSocketDisconnect).
+// The one TCP connection to the chat server, as the core sees it: it opens, closes and sends.
+// The window implements it over QTcpSocket and reports the socket's events to ClientCore
+// (ClientSocketConnecting, ClientSocketConnect, ClientSocketError, ClientSocketDisconnect) and
+// hands it the bytes it read (Receive): the core never reads from the socket itself.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +24,6 @@ public:
     virtual bool IsOpen() const = 0;
     // One write of these bytes; ignored when not connected.
     virtual void Send(std::string_view bytes) = 0;
-    // Takes at most `capacity` waiting bytes into `buffer`; returns how many (0: none waiting).
-    virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
 };
 
 } // namespace ivok

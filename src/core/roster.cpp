@@ -237,7 +237,7 @@ void TRoster::LoginMakeList(std::string_view block, bool away, std::size_t headL
         }
         AppendWhoRow(row);
     }
-    WhoTableRead = true;
+    WhoTableReadMark = true;
 }
 
 void TRoster::AppendWhoRow(std::string_view row) {
@@ -294,7 +294,7 @@ void TRoster::LoginUpdateList(std::string_view line) {
         Append({std::string(blank == std::string_view::npos ? std::string_view{}
                                                             : name.substr(0, blank)),
                 std::string(kHall), "0s"});
-        Changed = true;
+        ChangedMark = true;
     } else if (Contains(line, "leaves ") || Contains(line, "disconnects") ||
                Contains(line, "kick")) {
         TLoginPatterns patterns(line);
@@ -304,23 +304,23 @@ void TRoster::LoginUpdateList(std::string_view line) {
         patterns.Add(kQel, " is kicked out by ", 0);
         if (const std::size_t at = First(patterns).first; at != Entries.size()) {
             EraseAt(at);
-            Changed = true;
+            ChangedMark = true;
         }
     } else if (Contains(line, "away") || Contains(line, "back")) {
         if (const std::size_t away = FirstQel(line, " is away"); away != Entries.size()) {
             Entries[away].idle = kAwayIdle;
-            Changed = true;
+            ChangedMark = true;
         }
         if (const std::size_t back = FirstQel(line, " is back"); back != Entries.size()) {
             Entries[back].idle = "0s";
-            Changed = true;
+            ChangedMark = true;
         }
     } else if (Contains(line, " tells you:") || Contains(line, " replies:")) {
         TLoginPatterns patterns(line);
         patterns.Add(kQel, " tells you:", 0);
         patterns.Add(kQel, " replies:", 0);
         if (const std::size_t at = First(patterns).first; at != Entries.size()) {
-            LastTellPartner = Entries[at].login.substr(0, 9);
+            TellPartner = Entries[at].login.substr(0, 9);
         }
     }
 }
@@ -337,35 +337,34 @@ void TRoster::StateUpdateList(std::string_view line) {
         patterns.Add(kQel, " left channel ", ToHall);
         patterns.Add(kQel, " joined channel", ToLastWord);
         if (auto [at, tag] = First(patterns); at != Entries.size()) {
-            Entries[at].channel = tag == ToCurrent
-                                      ? CurrentChannel
-                                      : (tag == ToHall ? std::string(kHall) : LastWord(line));
-            Changed = true;
+            Entries[at].channel =
+                tag == ToCurrent ? Channel : (tag == ToHall ? std::string(kHall) : LastWord(line));
+            ChangedMark = true;
         }
     } else if (Contains(line, " You join channel ") || Contains(line, " You leave channel ") ||
                Contains(line, " You are bumped out by ")) {
-        Topic.clear();
+        ChannelTopic.clear();
         if (Contains(line, " You join channel ")) {
-            CurrentChannel = LastWord(line);
+            Channel = LastWord(line);
         } else {
-            CurrentChannel = kHall;
+            Channel = kHall;
         }
-        Changed = true;
+        ChangedMark = true;
     } else if (Contains(line, " topic : ")) {
-        Topic = Trimmed(line.substr(line.find(':') + 1));
-        Changed = true;
+        ChannelTopic = Trimmed(line.substr(line.find(':') + 1));
+        ChangedMark = true;
     } else if (Contains(line, " topic to ") && Contains(line, " set channel ")) {
         // "<Qel> " + login + " set channel " + channel + " topic to " + topic
         std::string tail = " set channel ";
-        tail += CurrentChannel;
+        tail += Channel;
         tail += " topic to ";
         auto takeTopic = [&](std::size_t prefixLength) {
             std::string_view rest = line.substr(prefixLength);
             if (!rest.empty()) {
                 rest.remove_suffix(1);
             }
-            Topic = rest;
-            Changed = true;
+            ChannelTopic = rest;
+            ChangedMark = true;
         };
         if (const std::size_t at = FirstQel(line, tail); at != Entries.size()) {
             takeTopic(kQel.size() + Entries[at].login.size() + tail.size());
@@ -378,13 +377,13 @@ void TRoster::StateUpdateList(std::string_view line) {
                Contains(line, " fades into the shadows")) {
         const std::size_t appears = FirstQel(line, " appears from the shadows");
         if (appears != Entries.size()) {
-            Entries[appears].channel = CurrentChannel;
-            Changed = true;
+            Entries[appears].channel = Channel;
+            ChangedMark = true;
         }
         const std::size_t fades = FirstQel(line, " fades into the shadows");
         if (fades != Entries.size()) {
             Entries[fades].channel = kHiddenChannel;
-            Changed = true;
+            ChangedMark = true;
         }
     }
 }
@@ -393,13 +392,26 @@ std::string CaptionText(std::string_view title, std::string_view channel, std::s
     if (!title.empty()) {
         return std::string(title);
     }
-    std::string caption = " IVOK " IVOK_VERSION " - Channel : ";
+    std::string caption = " " IVOK_TITLE " - Channel : ";
     caption.append(channel);
     if (!topic.empty()) {
         caption.append(" - Topic : ");
         caption.append(topic);
     }
     return caption;
+}
+
+std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
+                        const std::string& currentChannel) {
+    std::string row = user.login;
+    if (user.login == ownLogin) {
+        row += awayMark ? "11" : "01";
+        return row;
+    }
+    row += user.idle == kAwayIdle ? '1' : '0';
+    const bool here = user.channel != kHiddenChannel && user.channel == currentChannel;
+    row += here ? '1' : '0';
+    return row;
 }
 
 } // namespace ivok

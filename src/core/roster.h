@@ -36,11 +36,23 @@ struct TNamePattern {
 
 class TRoster {
 public:
-    std::string CurrentChannel;
-    std::string Topic;
-    std::string LastTellPartner;
-    bool Changed = false;      // the roster-changed mark
-    bool WhoTableRead = false; // the who-table-read mark
+    const std::string& CurrentChannel() const { return Channel; }
+    const std::string& Topic() const { return ChannelTopic; }
+    // Who sent the last tell.
+    const std::string& LastTellPartner() const { return TellPartner; }
+    // The roster-changed mark: something the users window shows changed since WatchChanges.
+    bool Changed() const { return ChangedMark; }
+    void WatchChanges() { ChangedMark = false; }
+    // The who-table-read mark: a who table was read and nobody has acted on it yet.
+    bool WhoTableRead() const { return WhoTableReadMark; }
+    void NoteWhoTableRead() { WhoTableReadMark = true; }
+    // True once per table read: the mark is lowered.
+    bool TakeWhoTableRead() { return std::exchange(WhoTableReadMark, false); }
+    // The user is in this channel now, or tells what the channel's topic is.
+    void MoveTo(std::string_view channel) { Channel = channel; }
+    void SetTopic(std::string_view topic) { ChannelTopic = topic; }
+    // The server confirmed a tell, an ask or a reply to this login.
+    void TellPartnerIs(std::string login) { TellPartner = std::move(login); }
 
     // The entries in roster order.
     const std::vector<_user>& Users() const { return Entries; }
@@ -85,6 +97,11 @@ private:
     std::pair<std::size_t, int> First(const TLoginPatterns& patterns) const;
     std::size_t FirstQel(std::string_view line, std::string_view tail) const;
 
+    std::string Channel;
+    std::string ChannelTopic;
+    std::string TellPartner;
+    bool ChangedMark = false;
+    bool WhoTableReadMark = false;
     std::vector<_user> Entries;
     // Entries keep their relative order, so numbering them at insertion lets the first match
     // among equal logins be found without walking the roster.
@@ -92,6 +109,10 @@ private:
     std::unordered_map<std::string, std::vector<std::uint64_t>, LoginHash, std::equal_to<>> ByLogin;
     std::uint64_t NextNumber = 0;
 };
+
+// The users window's row of one roster entry: the login, then the away digit and the here digit.
+std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
+                        const std::string& currentChannel);
 
 // The main window caption for these values.
 std::string CaptionText(std::string_view title, std::string_view channel, std::string_view topic);

@@ -202,7 +202,7 @@ void TButtonsPage::MStNewClick() {
     Editor().SetCaption(" IVOK : New button ");
     Insert().Prepare(Number);
     if (style.Count >= kMaxButtons) {
-        Hooks.ShowMessage({kOptionsStandardErrorTitle, "Too Many buttons !", TOptionsIcon::None});
+        Hooks.ShowMessage({kProgramTitle, "Too Many buttons !", TMsgIcon::None});
         return;
     }
     int place = 0;
@@ -257,7 +257,7 @@ void TButtonsPage::MStDelClick() {
         return;
     }
     if (!Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis button ?",
-                            TOptionsIcon::Question, true, true})) {
+                            TMsgIcon::Question, TMsgButtons::YesNo, TMsgResult::No})) {
         return;
     }
     int number = Number;

@@ -53,9 +53,6 @@ public:
     // Writes the buttons-shown flag and the buttons of the working style into its section.
     void MStStoreClick();
 
-    // The number of the button shown, counted from 1; 0 when the style has none.
-    int ShownNumber() const { return Number; }
-
     QLabel* MStLabel = nullptr;
     QCheckBox* MStCheckButton = nullptr;
     QLabel* MstButton = nullptr;

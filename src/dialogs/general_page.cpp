@@ -324,9 +324,9 @@ bool TGeneralPage::TakeAtOk() {
     // the preferences as taken while none is.
     int minutes = 0;
     if (GenKA->isChecked() && !ParseMinutes(FromQString(GenKATime->text()), minutes)) {
-        Hooks.ShowMessage({kOptionsStandardErrorTitle,
+        Hooks.ShowMessage({kProgramTitle,
                            "'" + FromQString(GenKATime->text()) + "' is not a valid integer value",
-                           TOptionsIcon::Error});
+                           TMsgIcon::Error});
         GenKATime->setFocus();
         GenKATime->selectAll();
         return false;

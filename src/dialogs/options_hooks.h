@@ -4,6 +4,7 @@
 // main window's lock panel. Every page of the dialog works through one shared set.
 #pragma once
 
+#include "message_box.h"
 #include "version.h"
 
 #include <QDialog>
@@ -12,24 +13,11 @@
 
 namespace ivok {
 
-enum class TOptionsIcon { Warning, Question, Error, None };
-
-// One message box: OK only, or Yes and No.
-struct TOptionsMessage {
-    std::string Title; // "IVOK Warning :", "IVOK Error :", ...
-    std::string Text;
-    TOptionsIcon Icon = TOptionsIcon::Warning;
-    bool YesNo = false;     // Yes and No instead of OK
-    bool DefaultNo = false; // No is the default button
-};
-
-inline constexpr const char* kOptionsStandardErrorTitle = "IVOK " IVOK_VERSION;
-
 struct TOptionsHooks {
     // Runs a dialog modally and gives its result (QDialog::exec unless replaced).
     std::function<int(QDialog&)> RunModal = [](QDialog& dialog) { return dialog.exec(); };
     // Shows a message box modally; true when the answer was Yes (or OK).
-    std::function<bool(const TOptionsMessage&)> ShowMessage;
+    std::function<bool(const TMessage&)> ShowMessage;
     // Sends a command to the notification sound ("close sound").
     std::function<void(const std::string&)> SoundCommand;
     // The stored sound-opening command changed ("open <file> alias sound").
@@ -45,7 +33,9 @@ struct TOptionsHooks {
 TOptionsHooks DefaultOptionsHooks(QWidget* owner);
 
 // Runs a handler; an error that escapes it (a settings write the system refused) is shown in
-// the standard error box and the dialog goes on.
-void RunGuarded(const TOptionsHooks& hooks, const std::function<void()>& handler);
+// the standard error box, through the hooks, and the dialog goes on.
+inline void RunGuarded(const TOptionsHooks& hooks, const std::function<void()>& handler) {
+    RunGuarded(handler, hooks.ShowMessage);
+}
 
 } // namespace ivok

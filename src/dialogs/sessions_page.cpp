@@ -393,12 +393,12 @@ void TSessionsPage::ConCopyClick() {
 
 void TSessionsPage::ConDelClick() {
     if (ConList->count() < 2) {
-        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !"});
+        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !", TMsgIcon::Warning});
         return;
     }
     const bool yes =
         Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis session ?",
-                           TOptionsIcon::Question, true, true});
+                           TMsgIcon::Question, TMsgButtons::YesNo, TMsgResult::No});
     if (yes) {
         const std::string current = State.SessionSection;
         Settings.EraseConfigParam(current);
@@ -413,7 +413,7 @@ void TSessionsPage::ConDelClick() {
 }
 
 void TSessionsPage::ShowError(const std::string& text) {
-    Hooks.ShowMessage({"IVOK Error :", text, TOptionsIcon::Warning});
+    Hooks.ShowMessage({"IVOK Error :", text, TMsgIcon::Warning});
 }
 
 std::optional<TConfigParam> TSessionsPage::CheckFields() {

@@ -34,11 +34,4 @@ int SortedRow(const QStringList& names, const QString& name) {
     return static_cast<int>(at - names.begin());
 }
 
-bool HoldsSection(const NameList& sections, const std::string& section) {
-    const QString wanted = ToQString(section);
-    return std::any_of(sections.begin(), sections.end(), [&wanted](const std::string& item) {
-        return ToQString(item).compare(wanted, Qt::CaseInsensitive) == 0;
-    });
-}
-
 } // namespace ivok

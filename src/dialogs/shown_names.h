@@ -17,7 +17,5 @@ QString ShownName(const std::string& section);
 QStringList SortedShownNames(const NameList& sections);
 // Where `name` goes in the sorted `names`: after every name that sorts before or equal to it.
 int SortedRow(const QStringList& names, const QString& name);
-// Whether `sections` holds `section`, letter case not regarded.
-bool HoldsSection(const NameList& sections, const std::string& section);
 
 } // namespace ivok

@@ -169,7 +169,7 @@ TStylesPage::AskName(const std::function<void()>& prepare,
             Hooks.ShowMessage(
                 {"IVOK Error :",
                  RefusalText(unstorable ? TNameRefusal::Unstorable : TNameRefusal::Taken),
-                 TOptionsIcon::Warning});
+                 TMsgIcon::Warning});
         }
         refused = typed;
     }
@@ -343,11 +343,11 @@ void TStylesPage::StyRenClick() {
 
 void TStylesPage::StyDelClick() {
     if (StyList->count() < 2) {
-        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !"});
+        Hooks.ShowMessage({"IVOK Warning :", " At least, one configuration !", TMsgIcon::Warning});
         return;
     }
     if (Hooks.ShowMessage({"IVOK Warning :", "Are you sure to delete   \nthis style ?",
-                           TOptionsIcon::Question, true, true})) {
+                           TMsgIcon::Question, TMsgButtons::YesNo, TMsgResult::No})) {
         const std::string section = St.StyleSection;
         Settings.EraseStyleParam(section);
         NameList& styles = Styles();

@@ -29,7 +29,9 @@ public:
     void Close() override;
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view bytes) override;
-    std::size_t Read(char* buffer, std::size_t capacity) override;
+    // Takes at most `capacity` waiting bytes into `buffer`; returns how many (0: none waiting,
+    // or the read limit reached). The window hands what it took to the core.
+    std::size_t Read(char* buffer, std::size_t capacity);
 
     std::function<void()> OnConnecting;
     std::function<void()> OnConnect;

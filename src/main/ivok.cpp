@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
-#include <exception>
+#include <array>
 
 namespace ivok {
 
@@ -137,15 +137,16 @@ void TFormIVOK::CreateControls() {
     TextIn->SetKeepDroppedLines(false);
     TextIn->OnBatchEnd = [this] {
         if (UsersFillPending) {
-            FillUsersNow();
+            FillUsers();
         }
     };
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });
     ListBoxMC = new TListBoxMC(this);
-    ListBoxMC->AwaySource = [this] { return Core().Away(); };
-    ListBoxMC->StyleSource = [this]() -> const TStyleParam& { return Core().Style(); };
+    // The list draws its rows in the look it was last given with them.
+    ListBoxMC->AwaySource = [this] { return Users.Away; };
+    ListBoxMC->StyleSource = [this]() -> const TStyleParam& { return Users.Style; };
     connect(ListBoxMC, &TListBoxMC::MouseUp, this,
             [this](Qt::MouseButton button, QPoint pos) { ListBoxMCMouseUp(button, pos); });
     StatusBar = new TStatusBar(this);
@@ -202,7 +203,7 @@ void TFormIVOK::CreateMenus() {
     // A menu closed without a command must not hold back the text window: every closing sets
     // the state back to none (a chosen command does so too, just after).
     for (QMenu* menu : {PopupUser, PopupTextInCmd}) {
-        connect(menu, &QMenu::aboutToHide, this, [this] { PointerMenuState = pmNone; });
+        connect(menu, &QMenu::aboutToHide, this, [this] { Menus.Close(); });
     }
 }
 
@@ -212,10 +213,7 @@ void TFormIVOK::ConnectSocket() {
     ClientSocket->OnRead = [this] { SocketReadEvent(ReadEventBytes); };
     ClientSocket->OnError = [this](TSocketError kind) {
         SocketReadEvent(0); // what arrived before the error is shown first
-        GuardedInBatch([this, kind] {
-            int code = static_cast<int>(kind) + 1;
-            Core().ClientSocketError(kind, code);
-        });
+        GuardedInBatch([this, kind] { Core().ClientSocketError(kind); });
     };
     ClientSocket->OnDisconnect = [this] {
         SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
@@ -238,7 +236,12 @@ void TFormIVOK::SocketReadEvent(std::size_t limit) {
     // Every line of this event goes into one edit block: one layout and paint per event.
     TextIn->BeginBatch();
     ClientSocket->LimitReads(limit);
-    Guarded([this] { Core().ClientSocketRead(); });
+    Guarded([this] {
+        std::array<char, kReadMax> buffer;
+        while (const std::size_t count = ClientSocket->Read(buffer.data(), buffer.size())) {
+            Core().Receive(std::string_view(buffer.data(), count));
+        }
+    });
     ClientSocket->LimitReads(0);
     TextIn->EndBatch();
     // More waiting: read it in a later event, after the keys typed meanwhile.
@@ -266,12 +269,10 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
 }
 
 void TFormIVOK::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
+    RunGuarded(handler, [this](const TMessage& error) {
         TBatchPause pause(*TextIn);
-        ShowStandardError(this, ToQString(error.what()));
-    }
+        ShowMessageBox(this, error);
+    });
 }
 
 void TFormIVOK::StartSession(const std::string& sectionName) {
@@ -495,8 +496,8 @@ void TFormIVOK::ShowOptions() {
 // --- menus ---
 
 void TFormIVOK::UserMenuClick(TUserCommand command) {
-    Guarded([this, command] { Core().SendUserCommand(command, PointerMenuTarget); });
-    PointerMenuState = pmNone;
+    Guarded([this, command] { Core().SendUserCommand(command, Menus.Target()); });
+    Menus.Close();
 }
 
 void TFormIVOK::ListBoxMCMouseUp(Qt::MouseButton button, QPoint pos) {
@@ -508,11 +509,11 @@ void TFormIVOK::ListBoxMCMouseUp(Qt::MouseButton button, QPoint pos) {
         return;
     }
     const QString row = selected.first()->text();
-    PointerMenuTarget = FromQString(row.left(std::max<qsizetype>(0, row.size() - 2)));
-    if (PointerMenuTarget.empty()) {
+    std::string login = FromQString(row.left(std::max<qsizetype>(0, row.size() - 2)));
+    if (login.empty()) {
         return;
     }
-    PointerMenuState = pmUserFromList;
+    Menus.OpenOnUser(pmUserFromList, std::move(login));
     PopupUser->popup(
         QPoint(x() + ListBoxMC->x() + pos.x() + 16, y() + ListBoxMC->y() + pos.y() + 16));
 }

@@ -11,6 +11,7 @@
 #include "input_line.h"
 #include "notify_settings.h"
 #include "os_version.h"
+#include "pointer_menu.h"
 #include "qt_sound_output.h"
 #include "settings.h"
 #include "speech_policy.h"
@@ -44,18 +45,10 @@ class TSpeaker;
 class TSpeechEngine;
 class TTrayIcon;
 
-// Pointer-menu state: which pointer menu was opened last.
-enum TPointerMenu : int {
-    pmNone = 0,
-    pmUserFromText = 1,
-    pmText = 2,
-    pmUserFromList = 3,
-};
-
 class TFormIVOK : public QWidget, public IView {
     Q_OBJECT
 public:
-    static constexpr const char* kCaption = " IVOK " IVOK_VERSION;
+    static constexpr const char* kCaption = " " IVOK_TITLE;
 
     // FormCreate: binds SETTINGS.OCF of the program directory (a native path), reads the
     // preferences, the default session and its style, and prepares every control.
@@ -67,13 +60,11 @@ public:
     // The most characters the text window holds (tests make it small); the core, which logs
     // what the window drops, follows the same capacity.
     void SetTextCapacity(int characters);
-    TFormAway* AwayWindow() const { return FormAway; }
 
     ClientCore& Core() { return *CoreState; }
     const ClientCore& Core() const { return *CoreState; }
     TSettings& Settings() { return SettingsFile; }
     const TOsVersion& OsVersion() const { return Os; }
-    const std::string& ProgramDirectory() const { return ProgramDir; }
 
     // --- handlers ---
     void FormShow();
@@ -127,17 +118,19 @@ public:
     std::size_t ReadEventBytes = 64 * 1024;
 
     // --- window state ---
-    int PointerMenuState = pmNone;
-    std::string PointerMenuTarget;
-    bool TrayRestoreMark = false;
-    bool SelectionKeptMark = false;
+    // The pointer menu opened last; its menus and the session start are its writers.
+    TPointerMenuState& PointerMenu() { return Menus; }
+    const TPointerMenuState& PointerMenu() const { return Menus; }
+    // The window comes back from the tray: its showing starts no session.
+    bool TrayRestoring() const { return TrayRestoreMark; }
+    // A selection in the text window keeps the focus there while lines arrive.
+    bool SelectionKept() const { return SelectionKeptMark; }
 
     // --- IView ---
     void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
                     bool followEnd) override;
     void InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
-    std::vector<std::string> TextLines() const override;
     std::vector<std::string> ShownLines() const override;
     void SetTextBackground(TColor color) override;
     void SetTextFont(const std::string& fontName) override;
@@ -151,8 +144,7 @@ public:
     void BuildCommandButtons(const TStyleParam& style, bool enabled) override;
     void EndProgram() override;
     bool IsUsersWindowShown() const override;
-    void UsersFillGrid() override;
-    void FillUsersNow();
+    void ShowUsers(const TUsersPane& pane) override;
     void AwayAppend(const std::string& line) override;
     void SetAwayBackground(TColor color) override;
     TMsgResult ShowMessage(const TMessage& message) override;
@@ -229,8 +221,8 @@ private:
     void Guarded(const std::function<void()>& handler);
     // The same, inside one edit block of the text window, as a read event.
     void GuardedInBatch(const std::function<void()>& handler);
-    // The read event: reads of at most 16 383 bytes until nothing is waiting or `limit` bytes
-    // (0: no limit) were taken; the rest is read by a later event.
+    // The read event: reads of at most 16 383 bytes, each handed to the core, until nothing is
+    // waiting or `limit` bytes (0: no limit) were taken; the rest is read by a later event.
     void SocketReadEvent(std::size_t limit);
     void KeyDown(int key, bool ctrl);
     void ApplyEdit(const TInputEdit& edit);
@@ -259,6 +251,10 @@ private:
     TClientSocket* ClientSocket = nullptr;  // "ClientSocket"
     TTrayIcon* TrayIcon = nullptr;
 
+    TPointerMenuState Menus;
+    bool TrayRestoreMark = false;
+    bool SelectionKeptMark = false;
+
     std::string ProgramDir;
     TSettings SettingsFile;
     std::unique_ptr<TSettingsStore> Store;
@@ -270,7 +266,9 @@ private:
     TFormName* FormName = nullptr;
     TFormAway* FormAway = nullptr;
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
-    bool UsersFillPending = false;      // a roster change inside a read, filled at its end
+    TUsersPane Users;                   // what the users window was last given
+    bool UsersFillPending = false;      // given inside a read, filled in at its end
+    void FillUsers();
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;
     bool InTextSendChange = false;

@@ -257,7 +257,6 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
         ShowOptions();
         FormResize();
     } else if (key == vk::F2) {
-        UsersFillGrid();
         ListBoxMC->setVisible(ListBoxMC->isHidden());
         core.SetUsersWindowShown(!ListBoxMC->isHidden());
         FormResize();
@@ -344,12 +343,11 @@ void TFormIVOK::TextInMouseUp(Qt::MouseButton button, QPoint pos) {
                 return user.login == selection;
             });
             if (isLogin) {
-                PointerMenuTarget = selection;
-                PointerMenuState = pmUserFromText;
+                Menus.OpenOnUser(pmUserFromText, selection);
                 PopupUser->popup(at);
                 DropTextSelection();
             } else {
-                PointerMenuState = pmText;
+                Menus.OpenOnText();
                 PopupTextInCmd->popup(at);
             }
         }

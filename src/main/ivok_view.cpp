@@ -36,7 +36,7 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     const int position = TextIn->ScrollPosition();
     TextIn->Bottom().ReachedPosition(position);
     bool focusText = false;
-    if (visible && PointerMenuState == pmNone && (TextIn->Bottom().IsAt(position) || followEnd)) {
+    if (visible && Menus.Which() == pmNone && (TextIn->Bottom().IsAt(position) || followEnd)) {
         TextIn->RequestScrollToEnd();
         focusText = true;
     }
@@ -52,7 +52,7 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
         return;
     }
     // 3., 7. and 8.: where the keyboard focus ends up.
-    if (visible && !SelectionKeptMark && PointerMenuState != pmUserFromList) {
+    if (visible && !SelectionKeptMark && Menus.Which() != pmUserFromList) {
         TextSend->setFocus();
     } else if (SelectionKeptMark || focusText) {
         TextIn->setFocus();
@@ -74,14 +74,6 @@ void TFormIVOK::ClearText() {
     TextIn->ClearAll();
 }
 
-std::vector<std::string> TFormIVOK::TextLines() const {
-    std::vector<std::string> lines = Core().DroppedWindowLines();
-    std::vector<std::string> shown = TextIn->Lines();
-    lines.insert(lines.end(), std::make_move_iterator(shown.begin()),
-                 std::make_move_iterator(shown.end()));
-    return lines;
-}
-
 std::vector<std::string> TFormIVOK::ShownLines() const {
     return TextIn->Lines();
 }
@@ -100,13 +92,13 @@ void TFormIVOK::FocusTextIn() {
 
 void TFormIVOK::PopupCmdCopyClick() {
     TextIn->Copy();
-    PointerMenuState = pmNone;
+    Menus.Close();
     TextIn->ClearSelection();
 }
 
 void TFormIVOK::PopupCmdOpenURLClick() {
     OpenAddress(FromQString(TextIn->SelectedText()));
-    PointerMenuState = pmNone;
+    Menus.Close();
     TextIn->ClearSelection();
 }
 
@@ -202,7 +194,7 @@ void TFormIVOK::BringToFront() {
 }
 
 void TFormIVOK::ResetSessionView() {
-    PointerMenuState = pmNone;
+    Menus.Close();
     TrayRestoreMark = false;
     TextIn->Bottom().Forget();
 }
@@ -243,23 +235,23 @@ bool TFormIVOK::IsUsersWindowShown() const {
     return !ListBoxMC->isHidden();
 }
 
-void TFormIVOK::UsersFillGrid() {
-    // Inside a read the roster may change at every line: the list is filled once, when the
-    // read's batch ends (before any dialog a line opens, too).
+void TFormIVOK::ShowUsers(const TUsersPane& pane) {
+    Users = pane;
+    // Inside a read the list is filled once, when the read's batch ends (before any dialog a
+    // line opens, too).
     if (TextIn->InBatch()) {
         UsersFillPending = true;
         return;
     }
-    FillUsersNow();
+    FillUsers();
 }
 
-void TFormIVOK::FillUsersNow() {
+void TFormIVOK::FillUsers() {
     UsersFillPending = false;
-    const ClientCore& core = Core();
-    const TStyleParam& style = core.Style();
+    const TStyleParam& style = Users.Style;
     // Palette and font only when they change: both make the list lay itself out again.
     QPalette palette = ListBoxMC->palette();
-    const QColor background = ToQColor(core.Away() ? style.AwayColor : style.Background);
+    const QColor background = ToQColor(Users.Away ? style.AwayColor : style.Background);
     if (palette.color(QPalette::Active, QPalette::Base) != background) {
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -284,9 +276,9 @@ void TFormIVOK::FillUsersNow() {
         ListBoxMC->setFont(font);
     }
     QStringList rows;
-    rows.reserve(static_cast<qsizetype>(core.Users().size()));
-    for (const _user& user : core.Users()) {
-        rows << ToQString(UserRowText(user, core.OwnLogin(), core.Away(), core.CurrentChannel()));
+    rows.reserve(static_cast<qsizetype>(Users.Rows.size()));
+    for (const std::string& row : Users.Rows) {
+        rows << ToQString(row);
     }
     ListBoxMC->SetRows(rows);
 }

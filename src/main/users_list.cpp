@@ -12,19 +12,6 @@
 
 namespace ivok {
 
-std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
-                        const std::string& currentChannel) {
-    std::string row = user.login;
-    if (user.login == ownLogin) {
-        row += awayMark ? "11" : "01";
-        return row;
-    }
-    row += user.idle == kAwayIdle ? '1' : '0';
-    const bool here = user.channel != kHiddenChannel && user.channel == currentChannel;
-    row += here ? '1' : '0';
-    return row;
-}
-
 TRowLook RowLook(const QString& rowText, bool awayMark, TColor background, TColor awayColor) {
     TRowLook look;
     const qsizetype n = rowText.size();

@@ -20,10 +20,6 @@
 
 namespace ivok {
 
-// The row text of one roster entry.
-std::string UserRowText(const _user& user, const std::string& ownLogin, bool awayMark,
-                        const std::string& currentChannel);
-
 // How one row is drawn.
 struct TRowLook {
     QColor Background;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "address_opener.h"
 
-#include "cp1252.h"
+#include "widget_text.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -29,7 +29,7 @@ QString Trimmed(const QString& text) {
 } // namespace
 
 std::optional<QUrl> AddressToOpen(std::string_view selection) {
-    QString text = Trimmed(QString::fromStdString(Cp1252ToUtf8(selection)));
+    QString text = Trimmed(ToQString(selection));
     if (text.isEmpty()) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "font_registration.h"
 
-#include "cp1252.h"
+#include "widget_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@ namespace ivok {
 
 bool TFontRegistration::Register(const std::string& programDirectory) {
     Withdraw();
-    const QDir dir(QString::fromStdString(Cp1252ToUtf8(programDirectory)));
+    const QDir dir(ToQString(programDirectory));
     const QString path = dir.filePath(QString::fromLatin1(kFileName));
     if (!QFileInfo(path).isFile()) {
         return false;

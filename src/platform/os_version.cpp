@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "os_version.h"
 
-#include "cp1252.h"
+#include "widget_text.h"
 
 #include <QString>
 #include <QSysInfo>
@@ -14,8 +14,8 @@ std::string BuildOsVersionText(const std::string& name, const std::string& versi
 
 TOsVersion ReadOsVersion() {
     TOsVersion os;
-    os.Text = BuildOsVersionText(Utf8ToCp1252(QSysInfo::prettyProductName().toStdString()),
-                                 Utf8ToCp1252(QSysInfo::kernelVersion().toStdString()));
+    os.Text = BuildOsVersionText(FromQString(QSysInfo::prettyProductName()),
+                                 FromQString(QSysInfo::kernelVersion()));
     return os;
 }
 

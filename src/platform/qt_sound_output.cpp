@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "qt_sound_output.h"
 
-#include "cp1252.h"
+#include "widget_text.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -15,7 +15,7 @@ TQtSoundOutput::TQtSoundOutput() : FallbackBell([] { QApplication::beep(); }) {}
 TQtSoundOutput::~TQtSoundOutput() = default;
 
 bool TQtSoundOutput::Load(const std::string& cp1252Path) {
-    const QString path = QString::fromStdString(Cp1252ToUtf8(cp1252Path));
+    const QString path = ToQString(cp1252Path);
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile() || !file.isReadable()) {
         return false;

@@ -61,7 +61,7 @@ bool TTrayIcon::ShowMessage(const QString& title, const QString& text) {
 }
 
 QString TTrayIcon::ToolTip() const {
-    return QString::fromLatin1(kTip);
+    return QString::fromLatin1(kProgramTitle);
 }
 
 QIcon TTrayIcon::Icon() const {

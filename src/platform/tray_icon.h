@@ -17,8 +17,6 @@ namespace ivok {
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kTip = "IVOK " IVOK_VERSION;
-
     // A null icon is replaced by the application's icon, or a standard one.
     explicit TTrayIcon(const QIcon& icon = QIcon(), QObject* parent = nullptr);
     ~TTrayIcon() override;

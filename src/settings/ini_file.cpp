@@ -211,7 +211,8 @@ IniFile::Parts IniFile::Cut(std::string_view raw) {
         }
         return parts;
     }
-    // A line without "=" is a key with an empty value.
+    // A line without "=" is a key that holds no value: reading it gives the caller's default,
+    // and writing it gives it one in place.
     const std::size_t eq = t.find('=');
     parts.Name = Trim(t.substr(0, eq));
     if (parts.Name.empty()) {
@@ -220,6 +221,8 @@ IniFile::Parts IniFile::Cut(std::string_view raw) {
     parts.Type = Kind::Key;
     if (eq != npos) {
         parts.Value = Trim(t.substr(eq + 1));
+    } else {
+        parts.NameOnly = true;
     }
     return parts;
 }
@@ -620,8 +623,11 @@ std::optional<std::string> IniFile::ReadValue(std::string_view section, std::str
         return std::nullopt;
     }
     const Line& line = Lines[k];
-    const std::string_view raw = Cut(RawOf(line)).Value;
-    return DecodeValue(line.Decode ? Utf8ToCp1252(raw) : raw);
+    const Parts parts = Cut(RawOf(line));
+    if (parts.NameOnly) {
+        return std::nullopt;
+    }
+    return DecodeValue(line.Decode ? Utf8ToCp1252(parts.Value) : parts.Value);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

@@ -95,6 +95,8 @@ private:
         Kind Type = Kind::Other;
         std::string_view Name;
         std::string_view Value;
+        // A key line without "=": it holds a name and no value, and reads as a missing key.
+        bool NameOnly = false;
     };
     struct Stamp {
         bool Exists = false;

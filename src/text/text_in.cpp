@@ -318,7 +318,6 @@ void TTextIn::SetSelection(int anchor, int position) {
         return;
     }
     viewport()->update();
-    emit SelectionChanged();
     AccessibleSelectionChanged(*this);
 }
 

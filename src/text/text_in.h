@@ -152,8 +152,6 @@ signals:
     // A printable key, Backspace or Enter pressed here: it is meant for the input line (a kept
     // selection holds the focus here, but the user is typing).
     void TypingKey(QKeyEvent* event);
-    // The selection changed through the pointer, the keys or SetSelection.
-    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

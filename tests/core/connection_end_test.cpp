@@ -123,9 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"serverCloses", true, [](CoreRig& r) { r.Core.ServerClosed(); }, true},
         EndCase{"networkDrops", true,
                 [](CoreRig& r) {
-                    int code = 10054;
                     r.View.Answers = {TMsgResult::Ok};
-                    r.Core.ClientSocketError(TSocketError::Receive, code);
+                    r.Core.ClientSocketError(TSocketError::Receive);
                     r.View.Messages.clear();
                 },
                 true},

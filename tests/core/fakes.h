@@ -37,6 +37,7 @@ public:
     int Clears = 0;
     std::map<int, std::string> Panels;
     std::map<TControl, bool> Enabled;
+    int EnableCalls = 0;
     std::vector<TColor> Backgrounds;
     std::string Font;
     std::vector<std::string> Captions;
@@ -56,6 +57,7 @@ public:
     std::vector<std::string> Away;
     std::vector<TColor> AwayBackgrounds;
     int Fills = 0;
+    TUsersPane Users;   // what the users window was given last
     int QuietTimer = 0; // the quiet timer's delay while it runs, else 0
     int FocusTextInCount = 0;
     int SessionResets = 0;
@@ -81,7 +83,8 @@ public:
         ++Clears;
         Document.clear();
     }
-    std::vector<std::string> TextLines() const override {
+    // Every line the window was given since it was last emptied.
+    std::vector<std::string> TextLines() const {
         std::vector<std::string> lines;
         if (Document.empty()) {
             return lines;
@@ -96,12 +99,16 @@ public:
             pos = end + 1;
         }
     }
+    std::vector<std::string> ShownLines() const override { return TextLines(); }
     void SetTextBackground(TColor color) override { Backgrounds.push_back(color); }
     void SetTextFont(const std::string& name) override { Font = name; }
     void FocusTextIn() override { ++FocusTextInCount; }
     void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
     void SetStatusPanel(int panel, const std::string& text) override { Panels[panel] = text; }
-    void SetEnabled(TControl control, bool enabled) override { Enabled[control] = enabled; }
+    void SetEnabled(TControl control, bool enabled) override {
+        Enabled[control] = enabled;
+        ++EnableCalls;
+    }
     bool IsMainWindowVisible() const override { return MainVisible; }
     void BringToFront() override { FrontRaised = true; }
     void ResetSessionView() override { ++SessionResets; }
@@ -110,7 +117,10 @@ public:
     }
     void EndProgram() override { Ended = true; }
     bool IsUsersWindowShown() const override { return UsersShown; }
-    void UsersFillGrid() override { ++Fills; }
+    void ShowUsers(const TUsersPane& pane) override {
+        ++Fills;
+        Users = pane;
+    }
     void AwayAppend(const std::string& line) override { Away.push_back(line); }
     void SetAwayBackground(TColor color) override { AwayBackgrounds.push_back(color); }
     TMsgResult ShowMessage(const TMessage& message) override {
@@ -180,7 +190,6 @@ public:
     int Opens = 0;
     int Closes = 0;
     std::vector<std::string> Sent;
-    std::deque<std::string> Incoming;
 
     void Open(const std::string& host, std::uint16_t port) override {
         Opened = true;
@@ -194,19 +203,6 @@ public:
     }
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view bytes) override { Sent.emplace_back(bytes); }
-    std::size_t Read(char* buffer, std::size_t capacity) override {
-        if (Incoming.empty()) {
-            return 0;
-        }
-        std::string& front = Incoming.front();
-        const std::size_t n = std::min(capacity, front.size());
-        front.copy(buffer, n);
-        front.erase(0, n);
-        if (front.empty()) {
-            Incoming.pop_front();
-        }
-        return n;
-    }
 };
 
 class FakeStore : public IRecordStore {
@@ -284,10 +280,8 @@ struct CoreRig {
         View.Document.clear(); // tests start from an empty window
         View.Clears = 0;
     }
-    void Read(std::string_view bytes) {
-        Conn.Incoming.emplace_back(bytes);
-        Core.ClientSocketRead();
-    }
+    // Bytes the socket read, as the window hands them over.
+    void Read(std::string_view bytes) { Core.Receive(bytes); }
     // Preferences changed the way the options dialog changes them: the file keeps the edit.
     void SetPreferences(const std::function<void(TMainParam&)>& edit) {
         edit(Store.Main);

@@ -20,7 +20,7 @@ TEST(CoreRosterTable, ReadsFixedColumnsAndSkipsHeaderRulesAndServerLines) {
     roster.LoginMakeList(block, false);
     EXPECT_EQ(roster.Users(),
               (Users{{"bob", "Blue", "3m"}, {"LongName", "Channel9", "123456"}, {"x", "", ""}}));
-    EXPECT_TRUE(roster.WhoTableRead);
+    EXPECT_TRUE(roster.WhoTableRead());
 }
 
 TEST(CoreRosterTable, AwayRowsDropTheirTimeStamp) {
@@ -48,15 +48,15 @@ TEST_P(CoreRosterSentences, UpdatesTheRoster) {
     const SentenceCase& c = GetParam();
     TRoster roster;
     roster.Assign(kStart);
-    roster.CurrentChannel = "Red";
-    roster.Topic = "old topic";
+    roster.MoveTo("Red");
+    roster.SetTopic("old topic");
     roster.LoginUpdateList(c.Line);
     roster.StateUpdateList(c.Line);
     EXPECT_EQ(roster.Users(), c.After);
-    EXPECT_EQ(roster.Changed, c.Changed);
-    EXPECT_EQ(roster.CurrentChannel, c.Channel);
-    EXPECT_EQ(roster.Topic, c.Topic);
-    EXPECT_EQ(roster.LastTellPartner, c.Partner);
+    EXPECT_EQ(roster.Changed(), c.Changed);
+    EXPECT_EQ(roster.CurrentChannel(), c.Channel);
+    EXPECT_EQ(roster.Topic(), c.Topic);
+    EXPECT_EQ(roster.LastTellPartner(), c.Partner);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,16 +175,17 @@ TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
     EXPECT_EQ(rig.View.Fills, before); // users window hidden
     rig.View.UsersShown = true;
     rig.Read("<Qel> dora comes in !\r\n<Qel> nobody is away\r\n");
-    // The changed mark lasts for the block: both lines refresh, once per roster step.
-    EXPECT_EQ(rig.View.Fills, before + 4);
+    // The list is given its rows once for the read, however many of its lines changed them.
+    EXPECT_EQ(rig.View.Fills, before + 1);
+    EXPECT_EQ(rig.View.Users.Rows, (std::vector<std::string>{"carl01", "dora01"}));
     rig.Read("<Qel> nobody is away\r\n");
-    EXPECT_EQ(rig.View.Fills, before + 4);
+    EXPECT_EQ(rig.View.Fills, before + 1);
     EXPECT_EQ(rig.Core.Users().size(), 2u);
     EXPECT_EQ(rig.View.Captions.back(), " IVOK " IVOK_VERSION " - Channel : Hall");
     // Nor while the main window is hidden, users window or not.
     rig.View.MainVisible = false;
     rig.Read("<Qel> eve comes in !\r\n");
-    EXPECT_EQ(rig.View.Fills, before + 4);
+    EXPECT_EQ(rig.View.Fills, before + 1);
     EXPECT_EQ(rig.Core.Users().size(), 3u);
 }
 

@@ -93,19 +93,13 @@ struct ErrorCase {
 TEST(CoreSocketEvents, ErrorsShowTheirTextAndClose) {
     const ErrorCase cases[] = {
         {TSocketError::General, "Error during connection.    "},
-        {TSocketError::Send,
-         "An error occurred when trying to write\nto the socket connection.    "},
         {TSocketError::Connect, "Connection refused !\nMaybe, the server is down ...    "},
         {TSocketError::Receive, "No Connection !\nMaybe, the server is down ...    "},
-        {TSocketError::Disconnect, "No Connection !\nMaybe, the server is down ...    "},
-        {TSocketError::Accept, "No Connection !\nMaybe, the server is down ...    "},
     };
     for (const ErrorCase& c : cases) {
         CoreRig rig;
         rig.Core.RunSession("C_Home");
-        int code = 10061;
-        rig.Core.ClientSocketError(c.Kind, code);
-        EXPECT_EQ(code, 0);
+        rig.Core.ClientSocketError(c.Kind);
         ASSERT_EQ(rig.View.Messages.size(), 1u);
         EXPECT_EQ(rig.View.Messages[0], (TMessage{"IVOK Error :", c.Text, TMsgIcon::Error,
                                                   TMsgButtons::Ok, TMsgResult::Ok}));
@@ -142,11 +136,29 @@ TEST(CoreSocketEvents, AnAutorunStartThatNeverConnectsSaysHowToChangeTheServer) 
             rig.Core.ClientSocketConnecting();
             rig.Core.ClientSocketConnect();
         }
-        int code = 10061;
-        rig.Core.ClientSocketError(c.Kind, code);
+        rig.Core.ClientSocketError(c.Kind);
         ASSERT_EQ(rig.View.Messages.size(), 1u);
         EXPECT_EQ(rig.View.Messages[0].Text, c.Text);
     }
+}
+
+TEST(CoreSocketEvents, TheViewHearsOfAControlOnlyWhenItChanges) {
+    CoreRig rig;
+    rig.LogIn();
+    const int before = rig.View.EnableCalls;
+    // Reads and blocks keep the text controls enabled: nothing to tell again.
+    rig.Read("one\r\ntwo\r\n");
+    rig.Read("three\r\n");
+    EXPECT_EQ(rig.View.EnableCalls, before);
+    // Disabled while connecting, enabled once by the first read after it.
+    rig.Core.ClientSocketConnecting();
+    EXPECT_EQ(rig.View.EnableCalls, before + 3);
+    rig.Read("four\r\n");
+    rig.Read("five\r\n");
+    EXPECT_EQ(rig.View.EnableCalls, before + 5);
+    EXPECT_TRUE(rig.View.Enabled[TControl::InputLine]);
+    EXPECT_TRUE(rig.View.Enabled[TControl::TextIn]);
+    EXPECT_FALSE(rig.View.Enabled[TControl::UsersList]);
 }
 
 TEST(CoreSocketEvents, ConnectingDisablesAndConnectLowersAway) {

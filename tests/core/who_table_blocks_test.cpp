@@ -89,7 +89,7 @@ TEST(CoreWhoTableLarge, TenThousandRowsInFullReads) {
     rig.LogIn();
     rig.Core.WhoKey();
     const std::vector<TWhoRow> rows = Rows(10000);
-    // ClientSocketRead takes it in reads of at most 16 383 bytes, each ending where it falls.
+    // Receive takes it in reads of at most 16 383 bytes, each ending where it falls.
     rig.Read(WhoTable(rows) + "<bob> hi\r\n");
     EXPECT_EQ(rig.Core.Users(), Users(rows));
     EXPECT_EQ(rig.View.Shown(), Texts{"<bob> hi"});

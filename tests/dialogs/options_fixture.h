@@ -59,7 +59,7 @@ protected:
             Answers.pop_front();
             return answer(dialog);
         };
-        Form->Hooks.ShowMessage = [this](const TOptionsMessage& message) {
+        Form->Hooks.ShowMessage = [this](const TMessage& message) {
             Messages.push_back(message);
             if (MessageAnswers.empty()) {
                 return true;
@@ -121,7 +121,7 @@ protected:
         std::string Text;
     };
     std::vector<TShownPrompt> Shown;
-    std::vector<TOptionsMessage> Messages;
+    std::vector<TMessage> Messages;
     std::deque<bool> MessageAnswers;
     std::vector<std::string> Sounds;
     std::string SoundOpen;

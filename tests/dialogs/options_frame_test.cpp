@@ -103,7 +103,7 @@ TEST_P(BadMinutesTest, KeepTheDialogOpenOnTheGeneralPageWithTheErrorShown) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text,
               std::string("'") + GetParam().Typed + "' is not a valid integer value");
-    EXPECT_EQ(Messages[0].Icon, TOptionsIcon::Error);
+    EXPECT_EQ(Messages[0].Icon, TMsgIcon::Error);
     // Nothing was taken.
     EXPECT_TRUE(HandOver.LoginWin);
     EXPECT_EQ(HandOver.KeepAliveMinutes, 5);

@@ -192,9 +192,9 @@ TEST_F(SessionsTest, DeleteAsksAndNoKeepsTheSessionAndSelectsTheFirst) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Title, "IVOK Warning :");
     EXPECT_EQ(Messages[0].Text, "Are you sure to delete   \nthis session ?");
-    EXPECT_TRUE(Messages[0].YesNo);
-    EXPECT_TRUE(Messages[0].DefaultNo);
-    EXPECT_EQ(Messages[0].Icon, TOptionsIcon::Question);
+    EXPECT_EQ(Messages[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(Messages[0].DefaultButton, TMsgResult::No);
+    EXPECT_EQ(Messages[0].Icon, TMsgIcon::Question);
     EXPECT_EQ(Listed(), (QStringList{"Home", "Work"}));
     EXPECT_EQ(Selected(), QStringLiteral("Home"));
     EXPECT_EQ(Form->State().SessionSection, "C_Home");
@@ -210,7 +210,7 @@ TEST_F(SessionsTest, DeleteAsksAndNoKeepsTheSessionAndSelectsTheFirst) {
     Page->ConDel->click();
     ASSERT_EQ(Messages.size(), 3u);
     EXPECT_EQ(Messages[2].Text, " At least, one configuration !");
-    EXPECT_FALSE(Messages[2].YesNo);
+    EXPECT_EQ(Messages[2].Buttons, TMsgButtons::Ok);
     EXPECT_EQ(Listed(), (QStringList{"Home"}));
 }
 
@@ -234,7 +234,7 @@ TEST_P(SaveCheckTest, ShowsTheErrorAndLeavesTheFileUnchanged) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Title, "IVOK Error :");
     EXPECT_EQ(Messages[0].Text, GetParam().Error);
-    EXPECT_EQ(Messages[0].Icon, TOptionsIcon::Warning);
+    EXPECT_EQ(Messages[0].Icon, TMsgIcon::Warning);
     EXPECT_EQ(Content(), before);
 }
 

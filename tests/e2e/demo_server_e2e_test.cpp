@@ -50,7 +50,7 @@ TEST(DemoServer, TheClientLogsInAndSeesTheRoom) {
     EXPECT_EQ(form->Core().ExpandedBootCmd(), "say booted as ann");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (const std::string& line : form->TextLines()) {
+            for (const std::string& line : WindowLines(*form)) {
                 if (line.find("booted as ann") != std::string::npos) {
                     return true;
                 }

@@ -381,7 +381,7 @@ TEST_F(InputTest, ABurstCutShortByTheServerIsShownToTheLastLine) {
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return FindStatusBar(*Form)->Panel(kPanelState) == "State : Disconnect"; }, 10000));
-    std::vector<std::string> lines = Form->TextLines();
+    std::vector<std::string> lines = WindowLines(*Form);
     ASSERT_GE(lines.size(), 2u);
     // The window's own word of the close comes after the server's last line.
     EXPECT_EQ(lines.back(), "The server closed the connection");

@@ -39,8 +39,8 @@ TEST_F(InputTest, ADoubleClickedLoginOpensTheUserMenuForIt) {
     ASSERT_TRUE(Server.WaitForReceived("finger bob\r\n"));
     EXPECT_EQ(SettledBytes(), "finger bob\r\n");
     ASSERT_EQ(Menus.Opened, std::vector<QString>{"PopupUser"});
-    EXPECT_EQ(Form->PointerMenuTarget, "bob");
-    EXPECT_EQ(Form->PointerMenuState, pmNone);
+    EXPECT_EQ(Form->PointerMenu().Target(), "bob");
+    EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
     EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
 }
@@ -70,14 +70,14 @@ TEST_F(InputTest, ATrimmedSelectionFindsTheLoginButAnotherCaseDoesNot) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
         EXPECT_EQ(Menus.Opened, std::vector<QString>{c.Menu});
         // Closing the menu without a command sets the state back to none.
-        EXPECT_EQ(Form->PointerMenuState, pmNone) << "opened with " << c.State;
+        EXPECT_EQ(Form->PointerMenu().Which(), pmNone) << "opened with " << c.State;
         EXPECT_EQ(FindTextIn(*Form)->HasSelection(), c.SelectionKept);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
         // The menu opens below the release point, in window coordinates plus 5.
         const QPoint textPoint = FindTextIn(*Form)->viewport()->mapTo(FindTextIn(*Form), at);
         EXPECT_EQ(Menus.Places.back().y(), Form->y() + FindTextIn(*Form)->y() + textPoint.y() + 5);
-        Form->PointerMenuState = pmNone;
+        Form->PointerMenu().Close();
     }
     EXPECT_EQ(SettledBytes(), "");
 }
@@ -97,7 +97,7 @@ TEST_F(InputTest, AMiddleReleaseOrNoSelectionOpensNothingButFocusesTheInputLine)
     // Menus open within the release itself: none is open now, and none was seen and closed.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(Menus.Opened.empty());
-    EXPECT_EQ(Form->PointerMenuState, pmNone);
+    EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
 }
 
 TEST_F(InputTest, ASelectionKeptThroughNewLinesIsDroppedWhenTheInputLineIsClicked) {
@@ -105,11 +105,11 @@ TEST_F(InputTest, ASelectionKeptThroughNewLinesIsDroppedWhenTheInputLineIsClicke
     ServerLines("<Cid> read this twice\r\n", "<Cid> read this twice");
     SelectInLastLine("twice");
     ServerLines("<Cid> and more\r\n", "<Cid> and more");
-    EXPECT_TRUE(Form->SelectionKeptMark);
+    EXPECT_TRUE(Form->SelectionKept());
     EXPECT_TRUE(FindTextIn(*Form)->hasFocus());
     QTest::mouseClick(FindTextSend(*Form)->viewport(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->focusWidget() == FindTextSend(*Form); }, 10000));
-    EXPECT_FALSE(Form->SelectionKeptMark);
+    EXPECT_FALSE(Form->SelectionKept());
     EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
 }
 
@@ -122,7 +122,7 @@ TEST_F(InputTest, CopyPutsTheSelectionOnTheClipboard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Menus.Opened.empty(); }, 10000));
     EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "weather");
-    EXPECT_EQ(Form->PointerMenuState, pmNone);
+    EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
     EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
 }
 
@@ -152,7 +152,7 @@ TEST_F(InputTest, OpenUrlOpensWebAddressesOnlyNeverALocalPath) {
         EXPECT_EQ(Menus.Opened, std::vector<QString>{"PopupTextInCmd"});
         // The answerer triggers the action as it records the menu: the address is handled.
         EXPECT_EQ(desktop.Opened, c.Opened);
-        EXPECT_EQ(Form->PointerMenuState, pmNone);
+        EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
         EXPECT_FALSE(FindTextIn(*Form)->HasSelection());
     }
     EXPECT_EQ(SettledBytes(), "");

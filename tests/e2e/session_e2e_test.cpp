@@ -63,7 +63,7 @@ TEST_F(SessionTest, AutomaticLoginSendsExactlyTheseBytes) {
     EXPECT_TRUE(FindTextSend(*Form)->isEnabled());
     EXPECT_TRUE(FindTextIn(*Form)->isEnabled());
     // The password prompt is shown; the table's lines are not.
-    const std::vector<std::string> lines = Form->TextLines();
+    const std::vector<std::string> lines = WindowLines(*Form);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "<Qel> Welcome, ann!"), lines.end());
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("There are 3 users"), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(SessionTest, AutoLogWritesTheSessionTheServerEnds) {
     ServerLines(lines, "<bob> line 49");
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Form->TextLines().back() == "The server closed the connection"; }, 10000));
+        [&] { return WindowLines(*Form).back() == "The server closed the connection"; }, 10000));
     const QStringList logs = QDir(QString::fromStdString(Dir->Path()))
                                  .entryList(QStringList{"Ivok - ann - *.txt"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
@@ -213,8 +213,8 @@ TEST_F(SessionTest, LinesThatCameJustBeforeADropAreShown) {
     Server.Send("<bob> a whole line\r\n<bob> half a li");
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Form->TextLines().back() == "The server closed the connection"; }, 10000));
-    const std::vector<std::string> lines = Form->TextLines();
+        [&] { return WindowLines(*Form).back() == "The server closed the connection"; }, 10000));
+    const std::vector<std::string> lines = WindowLines(*Form);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "<bob> a whole line");
     EXPECT_EQ(lines[lines.size() - 2], "<bob> half a li");
@@ -229,7 +229,7 @@ TEST_F(SessionTest, ASilentServerIsSaidToBeWaitedFor) {
     EXPECT_EQ(quiet->interval(), 5000);
     EXPECT_TRUE(quiet->isSingleShot());
     quiet->start(0); // its time is up now
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TextLines().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowLines(*Form).empty(); }, 10000));
     EXPECT_EQ(FindTextIn(*Form)->Lines().back(), "Connected, waiting for the server\x85");
     const TTextIn& text = *FindTextIn(*Form);
     EXPECT_EQ(text.LineText(text.LineCount() - 1),
@@ -242,7 +242,7 @@ TEST_F(SessionTest, AServerThatClosesAtOnceIsSaidToHaveClosed) {
     Server.CloseClient();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return FindStatusBar(*Form)->Panel(0) == "State : Disconnect"; }, 10000));
-    EXPECT_EQ(Form->TextLines().back(), "The server closed the connection");
+    EXPECT_EQ(WindowLines(*Form).back(), "The server closed the connection");
     EXPECT_FALSE(FindControl<QTimer>(*Form, "TimerQuiet")->isActive());
 }
 
@@ -319,8 +319,8 @@ TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*Form)->count() == 3; }, 10000));
     const QRect row = FindUsersList(*Form)->visualItemRect(FindUsersList(*Form)->item(1));
     QTest::mouseClick(FindUsersList(*Form)->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(Form->PointerMenuState, pmUserFromList);
-    EXPECT_EQ(Form->PointerMenuTarget, "bob");
+    EXPECT_EQ(Form->PointerMenu().Which(), pmUserFromList);
+    EXPECT_EQ(Form->PointerMenu().Target(), "bob");
     EXPECT_TRUE(FindPopupUser(*Form)->isVisible());
     FindPopupUser(*Form)->close();
     const std::size_t before = Server.Received.size();
@@ -337,19 +337,19 @@ TEST_F(SessionTest, TheUserMenuSendsItsCommandsForTheClickedUser) {
     };
     std::string expected;
     for (const Case& c : cases) {
-        Form->PointerMenuState = pmUserFromList;
+        Form->PointerMenu().OpenOnUser(pmUserFromList, "bob");
         auto* action = FindPopupUser(*Form)->findChild<QAction*>(c.Action);
         ASSERT_NE(action, nullptr) << c.Action;
         action->trigger();
-        EXPECT_EQ(Form->PointerMenuState, pmNone);
+        EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
         expected += c.Bytes;
     }
     ASSERT_TRUE(Server.WaitForReceived(expected));
     EXPECT_EQ(Server.Received.substr(before), expected);
     // A right click opens nothing.
-    Form->PointerMenuState = pmNone;
+    Form->PointerMenu().Close();
     QTest::mouseClick(FindUsersList(*Form)->viewport(), Qt::RightButton, {}, row.center());
-    EXPECT_EQ(Form->PointerMenuState, pmNone);
+    EXPECT_EQ(Form->PointerMenu().Which(), pmNone);
 }
 
 TEST_F(SessionTest, CommandButtonsShareTheWidthAndSendTheirCommandUnexpanded) {
@@ -397,9 +397,9 @@ TEST_F(SessionTest, HidingToTheTrayGoesAwayAndComingBackNeverReconnects) {
     Form->FormTaskIcon();
     EXPECT_TRUE(Form->isVisible());
     EXPECT_FALSE(Form->isMinimized());
-    EXPECT_TRUE(Form->TrayRestoreMark);
+    EXPECT_TRUE(Form->TrayRestoring());
     // The showing's handling is queued: it lowers the mark without starting a session.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TrayRestoreMark; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TrayRestoring(); }, 10000));
     EXPECT_EQ(SentBeforeBarrier(Server, *Form).substr(before), "set away on\r\n");
     EXPECT_EQ(Server.Connections, 1);
     EXPECT_TRUE(Answerer.Boxes().empty());

@@ -151,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return false;
         }
         const std::size_t n = std::min(cuts.Next(), input.size() - pos);
-        conn.Incoming.emplace_back(input.substr(pos, n));
+        const std::string_view bytes = input.substr(pos, n);
         pos += n;
-        core.ClientSocketRead();
+        core.Receive(bytes);
         return true;
     };
     // Each prompt answers once; while it is open the next read arrives.

@@ -117,7 +117,7 @@ protected:
             shown = qobject_cast<TFormOptions*>(modal);
             if (shown != nullptr) {
                 // A message box would wait for a person: none is expected here.
-                shown->Hooks.ShowMessage = [](const TOptionsMessage& message) {
+                shown->Hooks.ShowMessage = [](const TMessage& message) {
                     ADD_FAILURE() << "message: " << message.Text;
                     return false;
                 };

@@ -80,8 +80,11 @@ TEST_F(IniFileTest, ReadingFollowsTheProfileRules) {
         {"line after a lone CR", "[Main]\r\nServer=h\rPort=1\r\n", "Main", "Port", "1"},
         {"header name runs to the last ]", "[C_a]b]\nkey=v\n", "C_a]b", "key", "v"},
         {"header cut at its first ] is another section", "[C_a]b]\nkey=v\n", "C_a", "key", "DEF"},
-        {"line without = is a key with an empty value", "[Main]\nJustAName\n", "Main", "JustAName",
-         ""},
+        {"line without = reads as no key", "[Main]\nJustAName\n", "Main", "JustAName", "DEF"},
+        {"line without = hides a later copy", "[Main]\nJustAName\nJustAName=x\n", "Main",
+         "JustAName", "DEF"},
+        {"line ending in = is an empty value", "[Main]\nJustAName=\n", "Main", "JustAName", ""},
+        {"line without = is no other key", "[Main]\nJustAName\nkey=v\n", "Main", "key", "v"},
         {"header after NUL bytes", std::string("\0\0[Main]\nkey=v\n", 15), "Main", "key", "v"},
         {"# starts a comment", "[Main]\n#key=1\n", "Main", "#key", "DEF"},
     };

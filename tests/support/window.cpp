@@ -81,12 +81,20 @@ std::string TSettingsText::Build() const {
     return text;
 }
 
-bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
+std::vector<std::string> WindowLines(const TFormIVOK& form) {
+    std::vector<std::string> lines = form.Core().DroppedWindowLines();
+    std::vector<std::string> shown = form.ShownLines();
+    lines.insert(lines.end(), std::make_move_iterator(shown.begin()),
+                 std::make_move_iterator(shown.end()));
+    return lines;
+}
+
+bool SendUntilShown(TScriptedServer& server, const TFormIVOK& form, const std::string& bytes,
                     const std::string& lastShown, int timeoutMs) {
     server.Send(bytes);
     return QTest::qWaitFor(
         [&] {
-            const auto lines = view.TextLines();
+            const auto lines = WindowLines(form);
             return !lines.empty() && lines.back() == lastShown;
         },
         timeoutMs);

@@ -100,7 +100,12 @@ struct TSettingsText {
 };
 
 // Sends `bytes` from the server and waits until the window's last line is `lastShown`.
-bool SendUntilShown(TScriptedServer& server, const IView& view, const std::string& bytes,
+// Every line the window's text held since it was last emptied: the ones it dropped (kept by
+// the core for the log) and the ones it shows.
+std::vector<std::string> WindowLines(const TFormIVOK& form);
+
+// Sends `bytes` from the server and waits until the window's last line is `lastShown`.
+bool SendUntilShown(TScriptedServer& server, const TFormIVOK& form, const std::string& bytes,
                     const std::string& lastShown, int timeoutMs = 10000);
 
 // What `window` has sent so far, without waiting on the clock: the window's connection sends a

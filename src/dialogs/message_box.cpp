@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <exception>
 
 namespace ivok {
 
@@ -19,6 +20,8 @@ QMessageBox::Icon BoxIcon(TMsgIcon icon) {
         return QMessageBox::Warning;
     case TMsgIcon::Information:
         return QMessageBox::Information;
+    case TMsgIcon::Question:
+        return QMessageBox::Question;
     case TMsgIcon::None:
         break;
     }
@@ -34,6 +37,14 @@ TMsgResult ShowMessageBox(QWidget* parent, const TMessage& message) {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(BoxIcon(message.Icon));
     NameBoxIcon(box);
+    if (message.Buttons == TMsgButtons::YesNo) {
+        QPushButton* yes = box.addButton(QMessageBox::Yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setEscapeButton(no);
+        box.setDefaultButton(message.DefaultButton == TMsgResult::No ? no : yes);
+        box.exec();
+        return box.clickedButton() == yes ? TMsgResult::Yes : TMsgResult::No;
+    }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     QPushButton* cancel = nullptr;
     if (message.Buttons == TMsgButtons::OkCancel) {
@@ -51,12 +62,26 @@ TMsgResult ShowMessageBox(QWidget* parent, const TMessage& message) {
     return cancel != nullptr ? TMsgResult::Cancel : TMsgResult::Ok;
 }
 
+TMessage StandardErrorMessage(std::string text) {
+    return {kProgramTitle, std::move(text), TMsgIcon::Error, TMsgButtons::Ok, TMsgResult::Ok};
+}
+
 void ShowStandardError(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
+    // The text as it came (a system's message may hold any character).
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProgramTitle), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     NameBoxIcon(box);
     box.exec();
+}
+
+void RunGuarded(const std::function<void()>& handler,
+                const std::function<void(const TMessage&)>& show) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        show(StandardErrorMessage(error.what()));
+    }
 }
 
 } // namespace ivok

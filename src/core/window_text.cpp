@@ -48,7 +48,14 @@ std::vector<std::string> TWindowText::Add(std::string_view text, bool newLine) {
     }
     bool first = true;
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n");
+        // A plain scan: find_first_of asks memchr of the two breaks for every byte.
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
+        if (end == text.size()) {
+            end = std::string_view::npos;
+        }
         if (!first || newLine) {
             Starts.push_back(static_cast<std::uint32_t>(Text.size()));
         }

@@ -201,13 +201,13 @@ void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
 void ClientCore::ShowInWindow(std::string_view text, TextCategory category, bool noDisplay,
                               bool followEnd) {
     if (!noDisplay) {
-        LogUpdate(ShownText.Append(text));
+        ShownText.Append(text, [this](std::string_view line) { LogLines.Append(line); });
     }
     View.AppendLine(text, category, CurrentStyle.look(category), noDisplay, followEnd);
 }
 
 void ClientCore::InsertInWindow(std::string_view text, const TFontParam& look) {
-    LogUpdate(ShownText.Insert(text));
+    ShownText.Insert(text, [this](std::string_view line) { LogLines.Append(line); });
     View.InsertAtEnd(text, look);
 }
 

@@ -13,12 +13,24 @@ std::string_view TWindowText::Line(std::size_t line) const {
     return std::string_view(Text).substr(begin, end - begin);
 }
 
+void TWindowText::Append(std::string_view text, const TDropped& dropped) {
+    Add(text, true, dropped);
+}
+
+void TWindowText::Insert(std::string_view text, const TDropped& dropped) {
+    Add(text, false, dropped);
+}
+
 std::vector<std::string> TWindowText::Append(std::string_view text) {
-    return Add(text, true);
+    std::vector<std::string> lines;
+    Add(text, true, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 std::vector<std::string> TWindowText::Insert(std::string_view text) {
-    return Add(text, false);
+    std::vector<std::string> lines;
+    Add(text, false, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 void TWindowText::Clear() {
@@ -28,16 +40,14 @@ void TWindowText::Clear() {
     Starts.shrink_to_fit();
 }
 
-std::vector<std::string> TWindowText::Add(std::string_view text, bool newLine) {
-    std::vector<std::string> dropped;
+void TWindowText::Add(std::string_view text, bool newLine, const TDropped& dropped) {
     // The room is made for the whole text, its breaks included, before any of it goes in.
     const std::size_t drop =
         Rule.LinesToDrop(CharacterCount(), text.size() + (newLine ? 1 : 0), Starts.size(),
                          [this](std::size_t line) { return Line(line).size(); });
     if (drop > 0) {
-        dropped.reserve(drop);
         for (std::size_t line = 0; line < drop; ++line) {
-            dropped.emplace_back(Line(line));
+            dropped(Line(line));
         }
         const std::uint32_t shift = Starts[drop];
         Text.erase(0, shift);
@@ -48,7 +58,14 @@ std::vector<std::string> TWindowText::Add(std::string_view text, bool newLine) {
     }
     bool first = true;
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n");
+        // A plain scan: find_first_of asks memchr of the two breaks for every byte.
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
+        if (end == text.size()) {
+            end = std::string_view::npos;
+        }
         if (!first || newLine) {
             Starts.push_back(static_cast<std::uint32_t>(Text.size()));
         }
@@ -59,7 +76,6 @@ std::vector<std::string> TWindowText::Add(std::string_view text, bool newLine) {
         }
         text.remove_prefix(end + 1);
     }
-    return dropped;
 }
 
 } // namespace ivok

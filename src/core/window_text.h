@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,15 @@ public:
     std::size_t Capacity() const { return Rule.Capacity; }
     void SetCapacity(std::size_t capacity) { Rule = TDropRule::ForCapacity(capacity); }
 
+    // What sees each line the window drops, oldest first, before it goes.
+    using TDropped = std::function<void(std::string_view)>;
     // A line break, then `text`; a carriage return or line feed inside it breaks the line as
-    // well. Returns the oldest lines the window dropped to make room, oldest first.
-    std::vector<std::string> Append(std::string_view text);
+    // well. The oldest lines the window drops to make room go to `dropped` first.
+    void Append(std::string_view text, const TDropped& dropped);
     // `text` at the end of the last line, with the same breaks and drops.
+    void Insert(std::string_view text, const TDropped& dropped);
+    // The same, returning the dropped lines.
+    std::vector<std::string> Append(std::string_view text);
     std::vector<std::string> Insert(std::string_view text);
     // Back to one empty line.
     void Clear();
@@ -36,7 +42,7 @@ public:
     std::size_t CharacterCount() const { return Text.size() + Starts.size() - 1; }
 
 private:
-    std::vector<std::string> Add(std::string_view text, bool newLine);
+    void Add(std::string_view text, bool newLine, const TDropped& dropped);
 
     TDropRule Rule;
     std::string Text;                  // every line's bytes, one after the other

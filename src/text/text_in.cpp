@@ -123,25 +123,26 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     // The rows of the lines about to go are counted before they go.
     Relayout();
     std::vector<std::string> lines;
+    const std::size_t before = Store.CharacterCount();
     const TDropRule rule = TDropRule::ForCapacity(capacity);
     // Room for the new notice too: its count is at most every line more than now.
     const std::size_t notice =
         DropNotice ? DropNotice(DroppedCount + Store.LineCount()).size() + 1 : 0;
-    const std::size_t went = Store.MakeRoom(incoming + notice, rule.Capacity, rule.Room, &lines);
+    // Copies of the lines only when they are kept here.
+    const std::size_t went =
+        Store.MakeRoom(incoming + notice, rule.Capacity, rule.Room, KeepDropped ? &lines : nullptr);
     if (went == 0) {
         return;
     }
-    std::size_t chars = 0;
-    for (const std::string& line : lines) {
-        chars += line.size() + 1;
-    }
+    // The last line stays, so what went is the difference, breaks included.
+    const std::size_t chars = before - Store.CharacterCount();
     const int rows = Layout.DropFront(went);
     TextRemovedAtStart(static_cast<int>(chars), rows);
-    if (NoticeShown) {
-        // The notice was the oldest line: it goes first and is no message.
+    // A notice was the oldest line: it goes first and is no message.
+    if (NoticeShown && !lines.empty()) {
         lines.erase(lines.begin());
     }
-    DroppedCount += lines.size();
+    DroppedCount += NoticeShown ? went - 1 : went;
     if (KeepDropped) {
         Dropped.insert(Dropped.end(), std::make_move_iterator(lines.begin()),
                        std::make_move_iterator(lines.end()));

@@ -58,6 +58,7 @@ public:
     void Close() override { Opened = false; }
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view) override {}
+    void SetSecurity(bool, const std::string&) override {}
     std::size_t Read(char* buffer, std::size_t capacity) override {
         const std::size_t n = std::min(capacity, Data.size());
         Data.copy(buffer, n);
@@ -82,6 +83,8 @@ public:
     }
     void ReadStyleParam(TStyleParam& param, const std::string&) override { param = {}; }
     void WriteMainParam(const TMainParam&) override {}
+    void ReadLinkParam(TLinkParam& param, const std::string&) override { param = {}; }
+    void WriteLinkParam(const std::string&, const TLinkParam&) override {}
 };
 
 void BM_ClientSocketRead(benchmark::State& state) {

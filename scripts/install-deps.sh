@@ -15,6 +15,7 @@ packages=(
   xvfb xauth libxcb1-dev dbus at-spi2-core
   desktop-file-utils appstream dpkg-dev file
   lintian man-db
+  openssl libqt6network6
 )
 
 missing=()

@@ -56,6 +56,7 @@ public:
     void Close() override { Opened = false; }
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view) override {}
+    void SetSecurity(bool, const std::string&) override {}
 
 private:
     bool Opened = false;
@@ -74,6 +75,8 @@ public:
     }
     void ReadStyleParam(TStyleParam& param, const std::string&) override { param = {}; }
     void WriteMainParam(const TMainParam&) override {}
+    void ReadLinkParam(TLinkParam& param, const std::string&) override { param = {}; }
+    void WriteLinkParam(const std::string&, const TLinkParam&) override {}
 };
 
 void BM_ClientSocketRead(benchmark::State& state) {

@@ -7,7 +7,9 @@
 #include "log_file.h"
 #include "subs_cmd.h"
 
+#include <chrono>
 #include <cstring>
+#include <random>
 
 namespace ivok {
 
@@ -54,8 +56,17 @@ std::string UserMenuCommand(TUserCommand command, std::string_view login) {
 
 ClientCore::ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                        std::string programDirectory)
-    : View(view), Conn(connection), Store(store), ProgramDir(std::move(programDirectory)) {
+    : View(view), Conn(connection), Store(store), ProgramDir(std::move(programDirectory)),
+      Reconnecter([this] { return Random ? Random() : 0.0; }) {
     Pending.reserve(kReadMax + 1);
+    SteadyClock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    Random = [engine = std::mt19937(std::random_device{}())]() mutable {
+        return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    };
 }
 
 void ClientCore::LoadSettings() {

@@ -24,6 +24,7 @@
 #include "input_logic.h"
 #include "log_spool.h"
 #include "presence.h"
+#include "reconnect_policy.h"
 #include "record_store.h"
 #include "roster.h"
 #include "session_log.h"
@@ -35,6 +36,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,6 +99,11 @@ struct TOptionsHandOver {
     TStyleParam Style;
 };
 
+// The warning of a refused TLS link (Windows-1252), and a fingerprint as it is shown there:
+// upper-case byte pairs between colons.
+std::string TlsRefusalText(const TTlsRefusal& refusal);
+std::string ShownFingerprint(std::string_view hex);
+
 // The error box text of a session log that was not written: what, where and why.
 std::string LogErrorText(const std::string& path, int error);
 
@@ -152,6 +159,26 @@ public:
     void Reconnect();
     // Closing the main window: the log when due, then the roster is emptied.
     void FormClose();
+
+    // --- coming back by itself, and the encrypted link ---
+    // The session's link settings, read at each session start.
+    const TLinkParam& Link() const { return CurrentLink; }
+    const TReconnectPolicy& ReconnectState() const { return Reconnecter; }
+    // A steady clock in milliseconds and a random source in [0, 1); tests set their own.
+    std::function<TMillis()> SteadyClock;
+    std::function<double()> Random;
+    // Starts the window's one-shot wait of `delayMs` for the next attempt, or stops it
+    // (nothing): the window calls ReconnectDue when it runs out.
+    std::function<void(std::optional<TMillis> delayMs)> ReconnectTimer;
+    // The wait ran out, or the network came back: the next attempt starts now.
+    void ReconnectDue();
+    // Escape while waiting: no attempt follows. True when a wait was cancelled.
+    bool CancelReconnect();
+    // The status text while waiting, as of now; nothing when no wait is under way.
+    std::optional<std::string> ReconnectStatus() const;
+    // The TLS link was refused before anything was sent: say why, and offer to trust that
+    // certificate for this session (which then starts again).
+    void TlsRefused(const TTlsRefusal& refusal);
 
     // --- incoming text ---
     // Bytes the socket read, handed over by the window: taken as reads of at most kReadMax
@@ -283,6 +310,11 @@ private:
     void ClearWindow();
     void CopyToAwayWindow(const std::string& line, TextCategory category);
     void CloseSocket();
+    // The connection (or an attempt to make one) ended: the reconnect policy decides whether a
+    // wait begins.
+    void LinkEnded();
+    TLinkEnd LinkEndKind() const;
+    void StartReconnectWait();
     void Send(std::string_view bytes);
     void RefreshUsersAfterUpdate();
     // The users window is given its rows again at the end of this turn of the core (the end of a
@@ -333,6 +365,12 @@ private:
     // The program end was asked for. Independent of the phase: a "quit" may still be on its
     // way while logged in.
     bool Ending = false;
+    TLinkParam CurrentLink;
+    TReconnectPolicy Reconnecter;
+    bool AttemptRun = false;     // the session being started is an attempt of the policy's
+    bool UserEnding = false;     // the user is ending the connection (a new session, closing)
+    bool LoginRefused = false;   // this connection's login or password was refused
+    bool TlsRefusedMark = false; // this connection's certificate was refused
 };
 
 } // namespace ivok

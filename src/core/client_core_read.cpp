@@ -265,8 +265,14 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
         InsertInWindow(line, CurrentStyle.look(tcServer));
         line.clear();
         CurrentConfig.Password.clear();
+        LoginRefused = true;
+    }
+    if (Contains(line, "login failure")) {
+        LoginRefused = true;
     }
     if (Contains(line, "<Qel> Welcome, ")) {
+        Reconnecter.LoggedIn(SteadyClock());
+        LoginRefused = false;
         Send("set client Ivok " IVOK_VERSION "\r\nwho all\r\n");
         Roster.MoveTo(kHall);
         Who.AskedAtLogin();

@@ -2,7 +2,9 @@
 // ClientCore: starting a session, the socket events, reconnecting and closing.
 #include "client_core.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace ivok {
 
@@ -38,7 +40,65 @@ std::string SocketErrorText(TSocketError kind) {
     return "No Connection !\nMaybe, the server is down ...    ";
 }
 
+// A box's text as one line of the text window.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+const char* FaultText(TTlsFault fault) {
+    switch (fault) {
+    case TTlsFault::Expired:
+        return "it has expired";
+    case TTlsFault::NotYetValid:
+        return "it is not valid yet";
+    case TTlsFault::SelfSigned:
+        return "it is self-signed";
+    case TTlsFault::WrongName:
+        return "it was made for another server name";
+    case TTlsFault::Untrusted:
+        break;
+    }
+    return "no trusted authority vouches for it";
+}
+
 } // namespace
+
+std::string ShownFingerprint(std::string_view hex) {
+    std::string shown;
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        if (i > 0 && i % 2 == 0) {
+            shown += ':';
+        }
+        const char c = hex[i];
+        shown += c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return shown;
+}
+
+std::string TlsRefusalText(const TTlsRefusal& refusal) {
+    std::string text;
+    if (refusal.PinChanged) {
+        text = "The server's certificate has changed since you trusted it: the connection "
+               "was refused.";
+    } else {
+        text = "The server's certificate was refused: ";
+        for (std::size_t i = 0; i < refusal.Faults.size(); ++i) {
+            text += (i > 0 ? ", " : "") + std::string(FaultText(refusal.Faults[i]));
+        }
+        if (refusal.Faults.empty()) {
+            text += FaultText(TTlsFault::Untrusted);
+        }
+        text += '.';
+    }
+    text += "\nSHA-256: " + ShownFingerprint(refusal.Fingerprint) +
+            "\n\nNothing was sent to the server. Trust " +
+            (refusal.PinChanged ? "the new" : "this") + " certificate for this session ?";
+    return text;
+}
 
 void ClientCore::UpdateStyle(const std::string& sectionName) {
     Store.ReadConfigParam(CurrentConfig, sectionName);
@@ -52,6 +112,15 @@ void ClientCore::UpdateStyle(const std::string& sectionName) {
 }
 
 void ClientCore::RunSession(const std::string& sectionName) {
+    const bool attempt = std::exchange(AttemptRun, false);
+    if (!attempt) {
+        // A session the user starts: what ends now, the user ended, and no earlier wait goes on.
+        UserEnding = true;
+        Reconnecter.SessionStarted();
+        if (ReconnectTimer) {
+            ReconnectTimer(std::nullopt);
+        }
+    }
     // A connection still up ends first, with its whole disconnection handling, while the text
     // window still holds its session: a log written then is the session's, under its own times.
     if (Connected()) {
@@ -60,6 +129,9 @@ void ClientCore::RunSession(const std::string& sectionName) {
             return;
         }
     }
+    UserEnding = false;
+    LoginRefused = false;
+    TlsRefusedMark = false;
     // Nothing of the previous connection carries over: neither text held back from it nor a
     // who key pressed while it was down.
     Pending.clear();
@@ -76,9 +148,14 @@ void ClientCore::RunSession(const std::string& sectionName) {
     Enable(TControl::InputLine, true);
     Enable(TControl::TextIn, true);
     View.KeepAliveStop();
-    ClearTextUnsaved();
+    // An attempt goes on in the same window: the conversation before the loss stays readable.
+    if (!attempt) {
+        ClearTextUnsaved();
+    }
 
     Store.ReadConfigParam(CurrentConfig, sectionName);
+    Store.ReadLinkParam(CurrentLink, sectionName);
+    Reconnecter.SetEnabled(CurrentLink.Reconnect);
     UpdateStyle(sectionName);
 
     const std::string host = CurrentConfig.Server;
@@ -91,6 +168,7 @@ void ClientCore::RunSession(const std::string& sectionName) {
     if (Ending) {
         return;
     }
+    Conn.SetSecurity(CurrentLink.Tls, CurrentLink.TlsFingerprint);
     Conn.Open(host, port);
     SessionPhase = TSessionPhase::Connecting;
 
@@ -125,6 +203,7 @@ void ClientCore::ClientSocketConnect() {
     }
     View.SetStatusPanel(kPanelState, "State : Connected");
     Presence.CameBack();
+    Reconnecter.Connected(SteadyClock());
     View.QuietTimerStart(kServerQuietMs);
 }
 
@@ -142,11 +221,107 @@ void ClientCore::ClientSocketError(TSocketError kind) {
     // A session run by itself that never got through: say where the server is changed, since
     // nothing on the screen shows the way to the options.
     const bool autorunFailed = SessionPhase == TSessionPhase::Connecting && Preferences.Autorun;
+    const bool wasConnected = Connected();
     View.SetStatusPanel(kPanelState, "State : Disconnect");
     View.SetStatusPanel(kPanelServer, "Server : Unavailable");
     View.SetTextBackground(CurrentStyle.AwayColor);
-    Prompt(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
+    // When the client will try again by itself, no box waits for a person: one line says it.
+    if (Reconnecter.WouldWait(SteadyClock(), LinkEndKind())) {
+        ShowNotice(OneLine(SocketErrorText(kind)));
+    } else {
+        Prompt(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
+    }
+    errorCode = 0;
     CloseSocket();
+    if (!wasConnected && !Ending) {
+        LinkEnded(); // a connected one ended through the disconnection handling
+    }
+}
+
+TLinkEnd ClientCore::LinkEndKind() const {
+    if (KickedMark) {
+        return TLinkEnd::Kicked;
+    }
+    if (UserEnding) {
+        return TLinkEnd::UserEnded;
+    }
+    if (LoginRefused || TlsRefusedMark) {
+        return TLinkEnd::LoginRefused;
+    }
+    return TLinkEnd::Lost;
+}
+
+void ClientCore::LinkEnded() {
+    if (Reconnecter.Ended(SteadyClock(), LinkEndKind())) {
+        StartReconnectWait();
+    } else if (ReconnectTimer) {
+        ReconnectTimer(std::nullopt);
+    }
+}
+
+void ClientCore::StartReconnectWait() {
+    const TMillis delay = std::max<TMillis>(0, Reconnecter.Deadline() - SteadyClock());
+    View.SetStatusPanel(kPanelServer, ReconnectStatusText(delay, Reconnecter.Attempt()));
+    if (ReconnectTimer) {
+        ReconnectTimer(delay);
+    }
+}
+
+std::optional<std::string> ClientCore::ReconnectStatus() const {
+    if (!Reconnecter.Waiting()) {
+        return std::nullopt;
+    }
+    return ReconnectStatusText(Reconnecter.Deadline() - SteadyClock(), Reconnecter.Attempt());
+}
+
+void ClientCore::ReconnectDue() {
+    if (Ending || !Reconnecter.Start()) {
+        return;
+    }
+    if (ReconnectTimer) {
+        ReconnectTimer(std::nullopt);
+    }
+    ShowNotice(ReconnectAttemptText(Reconnecter.Attempt()));
+    AttemptRun = true;
+    RunSession(SessionSection);
+}
+
+bool ClientCore::CancelReconnect() {
+    if (!Reconnecter.Waiting()) {
+        return false;
+    }
+    Reconnecter.Cancel();
+    if (ReconnectTimer) {
+        ReconnectTimer(std::nullopt);
+    }
+    View.SetStatusPanel(kPanelServer, "Server : Unaviable");
+    return true;
+}
+
+void ClientCore::TlsRefused(const TTlsRefusal& refusal) {
+    TlsRefusedMark = true;
+    View.SetStatusPanel(kPanelState, "State : Disconnect");
+    View.SetStatusPanel(kPanelServer, "Server : Unavailable");
+    View.SetTextBackground(CurrentStyle.AwayColor);
+    const bool wasConnected = Connected();
+    CloseSocket();
+    if (!wasConnected) {
+        LinkEnded();
+    }
+    if (Ending) {
+        return;
+    }
+    const TMsgResult answer =
+        View.ShowMessage({"IVOK Warning :", TlsRefusalText(refusal), TMsgIcon::Warning,
+                          TMsgButtons::OkCancel, TMsgResult::Cancel});
+    if (answer != TMsgResult::Ok || refusal.Fingerprint.empty()) {
+        return;
+    }
+    TLinkParam link;
+    Store.ReadLinkParam(link, SessionSection);
+    link.TlsFingerprint = refusal.Fingerprint;
+    Store.WriteLinkParam(SessionSection, link);
+    RunSession(SessionSection);
 }
 
 void ClientCore::ServerClosed() {
@@ -196,6 +371,7 @@ void ClientCore::ClientSocketDisconnect() {
                 TMsgResult::Ok});
         LogSave(logName);
         Ending = true;
+        LinkEnded();
         View.EndProgram();
         return;
     }
@@ -207,9 +383,15 @@ void ClientCore::ClientSocketDisconnect() {
         LogSave(logName);
     }
     FirstReadMark = false;
+    LinkEnded();
 }
 
 void ClientCore::Reconnect() {
+    // While waiting to come back, F8 comes back now, without a question.
+    if (Reconnecter.Waiting()) {
+        ReconnectDue();
+        return;
+    }
     const bool open = Conn.IsOpen();
     const TMsgResult answer =
         Prompt({"IVOK Message :", open ? " Quit and reconnect ?  " : " Reconnect ?  ",
@@ -243,6 +425,11 @@ void ClientCore::Reconnect() {
 }
 
 void ClientCore::FormClose() {
+    UserEnding = true;
+    Reconnecter.Cancel();
+    if (ReconnectTimer) {
+        ReconnectTimer(std::nullopt);
+    }
     if (LoggedIn() && (Preferences.AskforLog || Preferences.AutoLog || Presence.Kicked())) {
         Clock(EndTime);
         LogSave(CurrentLogFileName());

@@ -16,6 +16,8 @@ public:
     virtual void WriteMainParam(const TMainParam& param) = 0;
     virtual void ReadConfigParam(TConfigParam& param, const std::string& section) = 0;
     virtual void ReadStyleParam(TStyleParam& param, const std::string& section) = 0;
+    virtual void ReadLinkParam(TLinkParam& param, const std::string& section) = 0;
+    virtual void WriteLinkParam(const std::string& section, const TLinkParam& param) = 0;
 };
 
 class TSettingsStore : public IRecordStore {
@@ -28,6 +30,12 @@ public:
     }
     void ReadStyleParam(TStyleParam& param, const std::string& section) override {
         Settings.ReadStyleParam(param, section);
+    }
+    void ReadLinkParam(TLinkParam& param, const std::string& section) override {
+        Settings.ReadLinkParam(param, section);
+    }
+    void WriteLinkParam(const std::string& section, const TLinkParam& param) override {
+        Settings.WriteLinkParam(section, param);
     }
 
 private:

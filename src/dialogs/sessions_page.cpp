@@ -13,6 +13,7 @@
 #include "widget_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -179,6 +180,9 @@ void TSessionsPage::CreateControls() {
     auto* config = new QGroupBox(QStringLiteral(" Session configuration : "), this);
     ConServer = NewEdit("ConServer", config);
     ConPort = NewEdit("ConPort", config);
+    ConTls = new QCheckBox(QStringLiteral("TLS"), config);
+    ConTls->setObjectName(QStringLiteral("ConTls"));
+    ConTls->setAccessibleName(QStringLiteral("Encrypted link (TLS)"));
     ConLogin = NewEdit("ConLogin", config);
     ConLogin->setMaxLength(kLoginMaxLength);
     ConPassword = NewEdit("ConPassword", config);
@@ -191,6 +195,9 @@ void TSessionsPage::CreateControls() {
     ConBootCmd = NewEdit("ConBootCmd", config);
     ConBootCmd->setToolTip(
         QStringLiteral("use '\\n' for multiples commands : Coucou !\\n$LOGIN est la !"));
+    ConReconnect =
+        new QCheckBox(QStringLiteral("Reconnect by itself when the connection is lost"), config);
+    ConReconnect->setObjectName(QStringLiteral("ConReconnect"));
     ConStore = new QPushButton(QStringLiteral("Save this session"), config);
     ConStore->setObjectName(QStringLiteral("ConStore"));
     ConStore->setAutoDefault(false);
@@ -201,8 +208,16 @@ void TSessionsPage::CreateControls() {
     for (const auto& [caption, field] : rows) {
         auto* label = new QLabel(QLatin1String(caption), config);
         label->setBuddy(field);
+        if (field == ConPort) {
+            auto* port = new QHBoxLayout;
+            port->addWidget(ConPort, 1);
+            port->addWidget(ConTls);
+            form->addRow(label, port);
+            continue;
+        }
         form->addRow(label, field);
     }
+    form->addRow(ConReconnect);
     NameCombo(*ConStyles, ComboName(*ConStyles));
     form->addRow(ConStore);
 
@@ -271,11 +286,19 @@ void TSessionsPage::SetSessionsParam(const TConfigParam& param) {
     ConStyles->setCurrentIndex(ConStyles->findText(ShownName(param.Style), Qt::MatchFixedString));
 }
 
+void TSessionsPage::SetLinkParam(const TLinkParam& link) {
+    ConTls->setChecked(link.Tls);
+    ConReconnect->setChecked(link.Reconnect);
+}
+
 void TSessionsPage::ConListClick() {
     State.SessionSection = "C_" + FromQString(SelectedName());
     TConfigParam param;
     Settings.ReadConfigParam(param, State.SessionSection);
     SetSessionsParam(param);
+    TLinkParam link;
+    Settings.ReadLinkParam(link, State.SessionSection);
+    SetLinkParam(link);
 }
 
 void TSessionsPage::ListChanged() {
@@ -349,8 +372,11 @@ void TSessionsPage::ConRenClick() {
     const std::string section = "C_" + *name;
     TConfigParam stored;
     Settings.ReadConfigParam(stored, current);
+    TLinkParam link;
+    Settings.ReadLinkParam(link, current);
     Settings.EraseConfigParam(current);
     Settings.WriteConfigParam(section, stored);
+    Settings.WriteLinkParam(section, link);
     EraseSection(State.UnsavedSessions, current);
 
     NameList& list = *State.Working.Configurations;
@@ -385,6 +411,9 @@ void TSessionsPage::ConCopyClick() {
     TConfigParam stored;
     Settings.ReadConfigParam(stored, current);
     Settings.WriteConfigParam(section, stored);
+    TLinkParam link;
+    Settings.ReadLinkParam(link, current);
+    Settings.WriteLinkParam(section, link);
     State.Working.Configurations->push_back(section);
     AddAndSelect(ToQString(name));
     ConListClick();
@@ -449,6 +478,12 @@ bool TSessionsPage::ConStoreClick() {
         return false;
     }
     Settings.WriteConfigParam(param->Section, *param);
+    // The certificate the user trusted stays with the session.
+    TLinkParam link;
+    Settings.ReadLinkParam(link, param->Section);
+    link.Tls = ConTls->isChecked();
+    link.Reconnect = ConReconnect->isChecked();
+    Settings.WriteLinkParam(param->Section, link);
     EraseSection(State.UnsavedSessions, param->Section);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -52,6 +53,7 @@ public:
     // Fills the page from `param` unless the Sessions filled mark is set; sets the mark.
     void SetSessions(TMainParam param);
     void SetSessionsParam(const TConfigParam& param);
+    void SetLinkParam(const TLinkParam& link);
     void ConListClick();
     void ConNewClick();
     void ConRenClick();
@@ -83,6 +85,8 @@ public:
     QLineEdit* ConPassword = nullptr;
     QComboBox* ConStyles = nullptr;
     QLineEdit* ConBootCmd = nullptr;
+    QCheckBox* ConTls = nullptr;       // next to the port: an encrypted link
+    QCheckBox* ConReconnect = nullptr; // come back by itself after a lost connection
     QPushButton* ConStore = nullptr;
     // The field the last refused save wants mended.
     QWidget* RefusedField = nullptr;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "client_socket.h"
 
+#include <QCryptographicHash>
+#include <QSslCertificate>
 #include <QString>
+
+#include <algorithm>
 
 namespace ivok {
 
@@ -15,19 +19,49 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
             }
         });
     });
-    connect(&Tcp, &QAbstractSocket::connected, this, [this] {
-        WasConnected = true;
-        // A typed line leaves at once, even while an earlier one waits for its acknowledgement:
-        // an interactive line protocol, like telnet.
-        Tcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const auto reportConnect = [this] {
         Post([this] {
             if (OnConnect) {
                 OnConnect();
             }
         });
+    };
+    connect(&Tcp, &QAbstractSocket::connected, this, [this, reportConnect] {
+        WasConnected = true;
+        // A typed line leaves at once, even while an earlier one waits for its acknowledgement:
+        // an interactive line protocol, like telnet.
+        Tcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // A TLS link is connected for the session only once its certificate is checked.
+        if (!Tls) {
+            reportConnect();
+        }
+    });
+    connect(&Tcp, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        const std::string print = Fingerprint(Tcp.peerCertificate());
+        if (!Trusted.empty() && print == Trusted) {
+            // The very certificate the user trusted for this session, whatever its faults.
+            Tcp.ignoreSslErrors();
+            return;
+        }
+        // Not ignored: the handshake fails, and nothing is ever written on this link.
+        Refuse({Trusted.empty() ? TlsFaults(errors) : std::vector<TTlsFault>{}, !Trusted.empty(),
+                print});
+    });
+    connect(&Tcp, &QSslSocket::encrypted, this, [this, reportConnect] {
+        // A trusted certificate stays the only one taken, even one the authorities vouch for.
+        if (const std::string print = Fingerprint(Tcp.peerCertificate());
+            !Trusted.empty() && print != Trusted) {
+            Refuse({{}, true, print});
+            Tcp.abort();
+            return;
+        }
+        reportConnect();
     });
     connect(&Tcp, &QIODevice::readyRead, this, [this] { PostRead(); });
     connect(&Tcp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (Refused) {
+            return;
+        }
         const std::optional<TSocketError> kind = ErrorKind(e, WasConnected);
         if (!kind) {
             return;
@@ -39,12 +73,65 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
         });
     });
     connect(&Tcp, &QAbstractSocket::disconnected, this, [this] {
+        if (Refused) {
+            return;
+        }
         Post([this] {
             if (OnDisconnect) {
                 OnDisconnect();
             }
         });
     });
+}
+
+void TClientSocket::Refuse(TTlsRefusal refusal) {
+    Refused = true;
+    Post([this, refusal = std::move(refusal)] {
+        if (OnTlsRefused) {
+            OnTlsRefused(refusal);
+        }
+    });
+}
+
+std::vector<TTlsFault> TClientSocket::TlsFaults(const QList<QSslError>& errors) {
+    std::vector<TTlsFault> faults;
+    for (const QSslError& error : errors) {
+        TTlsFault fault = TTlsFault::Untrusted;
+        switch (error.error()) {
+        case QSslError::CertificateExpired:
+            fault = TTlsFault::Expired;
+            break;
+        case QSslError::CertificateNotYetValid:
+            fault = TTlsFault::NotYetValid;
+            break;
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+            fault = TTlsFault::SelfSigned;
+            break;
+        case QSslError::HostNameMismatch:
+            fault = TTlsFault::WrongName;
+            break;
+        default:
+            break;
+        }
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) {
+            faults.push_back(fault);
+        }
+    }
+    std::sort(faults.begin(), faults.end());
+    return faults;
+}
+
+std::string TClientSocket::Fingerprint(const QSslCertificate& certificate) {
+    if (certificate.isNull()) {
+        return {};
+    }
+    return certificate.digest(QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+void TClientSocket::SetSecurity(bool tls, const std::string& trustedFingerprint) {
+    Tls = tls;
+    Trusted = tls ? trustedFingerprint : std::string();
 }
 
 void TClientSocket::Post(std::function<void()> handler) {
@@ -111,7 +198,14 @@ void TClientSocket::Open(const std::string& host, std::uint16_t port) {
     ReadPosted = false;
     Opened = true;
     WasConnected = false;
-    Tcp.connectToHost(QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size())), port);
+    Refused = false;
+    const QString name = QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()));
+    if (Tls) {
+        // Checked against the system's authorities and this host name.
+        Tcp.connectToHostEncrypted(name, port);
+    } else {
+        Tcp.connectToHost(name, port);
+    }
 }
 
 void TClientSocket::Close() {
@@ -131,6 +225,10 @@ void TClientSocket::Close() {
 
 void TClientSocket::Send(std::string_view bytes) {
     if (!Opened || Tcp.state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    // Nothing, a password least of all, goes on a TLS link before its certificate passed.
+    if (Tls && (Refused || !Tcp.isEncrypted())) {
         return;
     }
     Tcp.write(bytes.data(), static_cast<qint64>(bytes.size()));

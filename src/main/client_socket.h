@@ -9,8 +9,10 @@
 #include "connection.h"
 
 #include <QAbstractSocket>
+#include <QList>
 #include <QObject>
-#include <QTcpSocket>
+#include <QSslError>
+#include <QSslSocket>
 #include <functional>
 #include <optional>
 
@@ -25,6 +27,7 @@ public:
 
     explicit TClientSocket(QObject* parent = nullptr);
 
+    void SetSecurity(bool tls, const std::string& trustedFingerprint) override;
     void Open(const std::string& host, std::uint16_t port) override;
     void Close() override;
     bool IsOpen() const override { return Opened; }
@@ -38,11 +41,19 @@ public:
     std::function<void()> OnRead;
     std::function<void(TSocketError)> OnError;
     std::function<void()> OnDisconnect;
+    // The TLS link was refused before anything was sent on it; no other event of this
+    // connection follows.
+    std::function<void(const TTlsRefusal&)> OnTlsRefused;
 
     // The error event a socket error gives; nothing for the remote close, which is reported
     // as a disconnection.
     static std::optional<TSocketError> ErrorKind(QAbstractSocket::SocketError error,
                                                  bool wasConnected);
+
+    // Why a certificate was refused, from the TLS layer's errors: each fault once, in order.
+    static std::vector<TTlsFault> TlsFaults(const QList<QSslError>& errors);
+    // The SHA-256 of a certificate's DER form, lower-case hex.
+    static std::string Fingerprint(const QSslCertificate& certificate);
 
     QTcpSocket& Socket() { return Tcp; }
 
@@ -57,8 +68,13 @@ public:
 private:
     // Runs `handler` from the event loop, unless this connection is closed by then.
     void Post(std::function<void()> handler);
+    void Refuse(TTlsRefusal refusal);
 
-    QTcpSocket Tcp;
+    // Plain TCP unless the session asks for TLS.
+    QSslSocket Tcp;
+    bool Tls = false;
+    std::string Trusted;
+    bool Refused = false; // this connection's certificate was refused
     bool Opened = false;
     bool WasConnected = false;
     quint64 Generation = 0;

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QNetworkInformation>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTime>
@@ -123,7 +124,9 @@ TFormIVOK::~TFormIVOK() {
     ClientSocket->OnRead = nullptr;
     ClientSocket->OnError = nullptr;
     ClientSocket->OnDisconnect = nullptr;
+    ClientSocket->OnTlsRefused = nullptr;
     ClientSocket->Close();
+    Core().ReconnectTimer = nullptr;
 }
 
 void TFormIVOK::CreateControls() {
@@ -166,6 +169,34 @@ void TFormIVOK::CreateControls() {
     TimerQuiet->setSingleShot(true);
     connect(TimerQuiet, &QTimer::timeout, this,
             [this] { GuardedInBatch([this] { Core().ServerQuiet(); }); });
+    TimerReconnect = new QTimer(this);
+    TimerReconnect->setObjectName("TimerReconnect");
+    TimerReconnect->setSingleShot(true);
+    // A wait of minutes need not wake the machine to the millisecond.
+    TimerReconnect->setTimerType(Qt::CoarseTimer);
+    connect(TimerReconnect, &QTimer::timeout, this,
+            [this] { GuardedInBatch([this] { Core().ReconnectDue(); }); });
+}
+
+void TFormIVOK::SetReconnectTimer(std::optional<TMillis> delayMs) {
+    if (!delayMs) {
+        TimerReconnect->stop();
+        return;
+    }
+    TimerReconnect->start(static_cast<int>(*delayMs));
+    // A network that comes back ends the wait at once, where the system tells of it.
+    if (!NetworkWatched) {
+        NetworkWatched = true;
+        if (QNetworkInformation::loadBackendByFeatures(
+                QNetworkInformation::Feature::Reachability)) {
+            connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged,
+                    this, [this](QNetworkInformation::Reachability reachability) {
+                        if (reachability == QNetworkInformation::Reachability::Online) {
+                            GuardedInBatch([this] { Core().ReconnectDue(); });
+                        }
+                    });
+        }
+    }
 }
 
 void TFormIVOK::CreateMenus() {
@@ -219,6 +250,10 @@ void TFormIVOK::ConnectSocket() {
         SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
         GuardedInBatch([this] { Core().ServerClosed(); });
     };
+    ClientSocket->OnTlsRefused = [this](const TTlsRefusal& refusal) {
+        GuardedInBatch([this, &refusal] { Core().TlsRefused(refusal); });
+    };
+    Core().ReconnectTimer = [this](std::optional<TMillis> delayMs) { SetReconnectTimer(delayMs); };
 }
 
 void TFormIVOK::GuardedInBatch(const std::function<void()>& handler) {
@@ -466,6 +501,12 @@ void TFormIVOK::EndProgram() {
 void TFormIVOK::TimerHTimer() {
     const QTime now = QTime::currentTime();
     StatusBar->SetPanel(4, ClockText(now.hour(), now.minute(), now.second()));
+    // The countdown of a reconnect wait rides on the clock's tick, and only while it is seen.
+    if (isVisible() && !isMinimized()) {
+        if (const std::optional<std::string> wait = Core().ReconnectStatus()) {
+            StatusBar->SetPanel(kPanelServer, ToQString(*wait));
+        }
+    }
 }
 
 void TFormIVOK::StatusBarMouseDown(Qt::MouseButtons buttons) {

@@ -216,6 +216,8 @@ private:
     void CreateControls();
     void CreateMenus();
     void ConnectSocket();
+    // The core's reconnect wait: start the one-shot timer, or stop it (nothing).
+    void SetReconnectTimer(std::optional<TMillis> delayMs);
     void UserMenuClick(TUserCommand command);
     // Runs a handler; an exception that escapes it is shown in the standard error box.
     void Guarded(const std::function<void()>& handler);
@@ -246,6 +248,8 @@ private:
     QTimer* TimerKA = nullptr;              // "TimerKA"
     QTimer* TimerH = nullptr;               // "TimerH"
     QTimer* TimerQuiet = nullptr;           // "TimerQuiet": a connected server still silent
+    QTimer* TimerReconnect = nullptr;       // "TimerReconnect": the wait before coming back
+    bool NetworkWatched = false;            // the network's comings and goings are followed
     QMenu* PopupUser = nullptr;             // "PopupUser"
     QMenu* PopupTextInCmd = nullptr;        // "PopupTextInCmd"
     TClientSocket* ClientSocket = nullptr;  // "ClientSocket"

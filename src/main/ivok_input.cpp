@@ -248,6 +248,10 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
             FullJumpToEnd();
         }
     } else if (key == vk::Escape) {
+        // While the status says a reconnect is coming, Escape calls it off and does no more.
+        if (core.CancelReconnect()) {
+            return;
+        }
         if (p.UseESC) {
             HideToTray();
         } else if (isVisible()) {

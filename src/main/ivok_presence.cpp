@@ -95,7 +95,7 @@ void TFormIVOK::NoticeIncoming(std::string_view text, int category) {
     if (ReadSpokenLine(text, textCategory).Kind != TSpokenKind::None) {
         Spoken.Heard(text, textCategory, Now());
         if (PresencePrefs.SortBySpoken) {
-            UsersFillGrid(); // the speaker moves up
+            FillUsers(); // the speaker moves up
         } else {
             ListBoxMC->viewport()->update();
         }

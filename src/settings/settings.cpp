@@ -208,6 +208,59 @@ void TSettings::WriteConfigParam(const std::string& section, TConfigParam p) con
     batch.UpdateFile();
 }
 
+std::optional<std::string> NormalizeFingerprint(std::string_view text) {
+    std::string digits;
+    digits.reserve(64);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':') {
+            // Colons stand only between two-digit bytes.
+            if (digits.empty() || digits.size() % 2 != 0 || i + 1 == text.size() ||
+                text[i + 1] == ':') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        } else if (c >= 'a' && c <= 'f') {
+            digits.push_back(c);
+        } else if (c >= 'A' && c <= 'F') {
+            digits.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits.size() != 64) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+void TSettings::ReadLinkParam(TLinkParam& p, const std::string& section) const {
+    IniFile& f = File_();
+    IniBatch batch(f);
+    p.Reconnect = forms::ParseFlag(f.ReadString(section, "Reconnect", "no"));
+    p.Tls = forms::ParseFlag(f.ReadString(section, "TLS", "no"));
+    p.TlsFingerprint =
+        NormalizeFingerprint(f.ReadString(section, "TLSFingerprint", "")).value_or(std::string());
+}
+
+void TSettings::WriteLinkParam(const std::string& section, const TLinkParam& p) const {
+    IniFile& f = File_();
+    IniBatch batch(f);
+    const auto write = [&f, &section](const char* key, const std::string& value, bool unset) {
+        if (unset && !f.ReadValue(section, key)) {
+            return;
+        }
+        f.WriteString(section, key, value);
+    };
+    write("Reconnect", forms::FormatFlag(p.Reconnect), !p.Reconnect);
+    write("TLS", forms::FormatFlag(p.Tls), !p.Tls);
+    write("TLSFingerprint", p.TlsFingerprint, p.TlsFingerprint.empty());
+    batch.UpdateFile();
+}
+
 void TSettings::EraseConfigParam(const std::string& section) const {
     IniBatch batch(File_());
     File_().EraseSection(section);

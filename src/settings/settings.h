@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ivok {
@@ -82,6 +84,21 @@ struct TConfigParam {
     bool operator==(const TConfigParam&) const = default;
 };
 
+// How a session's link is kept: keys of the session's section that older copies of the program
+// ignore. A missing key reads as "no" (and no stored certificate).
+struct TLinkParam {
+    bool Reconnect = false; // come back by itself after a lost connection
+    bool Tls = false;       // encrypted link with a checked certificate
+    // The SHA-256 of a certificate the user chose to trust for this session: 64 lower-case hex
+    // digits, or empty.
+    std::string TlsFingerprint;
+    bool operator==(const TLinkParam&) const = default;
+};
+
+// A certificate fingerprint as stored: 64 hex digits in either case, with or without colons
+// between the bytes. Gives the 64 lower-case digits, or nothing for any other text.
+std::optional<std::string> NormalizeFingerprint(std::string_view text);
+
 struct TRect32 {
     std::int32_t Left = 0;
     std::int32_t Top = 0;
@@ -148,6 +165,10 @@ public:
     void ReadConfigParam(TConfigParam& param, const std::string& section) const;
     void WriteConfigParam(const std::string& section, TConfigParam param) const;
     void EraseConfigParam(const std::string& section) const;
+    void ReadLinkParam(TLinkParam& param, const std::string& section) const;
+    // A key already in the file is written whatever its value; a missing one only when it
+    // would not read back the same.
+    void WriteLinkParam(const std::string& section, const TLinkParam& param) const;
 
     void ReadStyleParam(TStyleParam& param, const std::string& section) const;
     void WriteStyleParam(const std::string& section, TStyleParam param) const;

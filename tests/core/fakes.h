@@ -203,6 +203,12 @@ public:
     }
     bool IsOpen() const override { return Opened; }
     void Send(std::string_view bytes) override { Sent.emplace_back(bytes); }
+    bool Tls = false;
+    std::string Trusted;
+    void SetSecurity(bool tls, const std::string& trustedFingerprint) override {
+        Tls = tls;
+        Trusted = trustedFingerprint;
+    }
 };
 
 class FakeStore : public IRecordStore {
@@ -223,6 +229,14 @@ public:
     void ReadStyleParam(TStyleParam& param, const std::string& section) override {
         auto it = Styles.find(section);
         param = it != Styles.end() ? it->second : TStyleParam{};
+    }
+    std::map<std::string, TLinkParam> Links;
+    void ReadLinkParam(TLinkParam& param, const std::string& section) override {
+        auto it = Links.find(section);
+        param = it != Links.end() ? it->second : TLinkParam{};
+    }
+    void WriteLinkParam(const std::string& section, const TLinkParam& param) override {
+        Links[section] = param;
     }
 };
 

@@ -202,8 +202,8 @@ TEST_F(OptionsTest, TheTabKeyWalksEachPageInReadingOrder) {
         "GenBeepPC",  "GenBeepWav",     "GenWav", "GenChooseWav"};
     EXPECT_EQ(TabOrder(Form->General, Find<QWidget>("GenAutoRun")), general);
     const std::vector<std::string> sessions = {
-        "ConNew",  "ConRen",   "ConDel",      "ConCopy",   "ConList",    "ConServer",
-        "ConPort", "ConLogin", "ConPassword", "ConStyles", "ConBootCmd", "ConStore"};
+        "ConNew", "ConRen",   "ConDel",      "ConCopy",   "ConList",    "ConServer",    "ConPort",
+        "ConTls", "ConLogin", "ConPassword", "ConStyles", "ConBootCmd", "ConReconnect", "ConStore"};
     EXPECT_EQ(TabOrder(Form->Connections, Find<QWidget>("ConNew")), sessions);
 }
 

@@ -4,6 +4,7 @@
 #include "options_fixture.h"
 #include "sessions_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -258,6 +259,49 @@ TEST_F(SessionsTest, SaveWritesThePasswordSealedNeverInClear) {
     EXPECT_EQ(saved.Password, "Sesame42");
     EXPECT_EQ(saved.Style, "S_Dark");
     EXPECT_EQ(Page->ConPassword->displayText(), QStringLiteral("########"));
+}
+
+TEST_F(SessionsTest, TheLinkBoxesAreNamedAndTheTlsBoxStandsByThePort) {
+    // The dialog gives every caption its mnemonic.
+    EXPECT_EQ(Page->ConTls->text().remove('&'), QStringLiteral("TLS"));
+    EXPECT_EQ(Page->ConTls->accessibleName(), QStringLiteral("Encrypted link (TLS)"));
+    EXPECT_EQ(Page->ConReconnect->text().remove('&'),
+              QStringLiteral("Reconnect by itself when the connection is lost"));
+    EXPECT_EQ(Page->ConTls->parentWidget(), Page->ConPort->parentWidget());
+    EXPECT_FALSE(Page->ConTls->isChecked()); // no keys: "no"
+    EXPECT_FALSE(Page->ConReconnect->isChecked());
+}
+
+TEST_F(SessionsTest, TheLinkKeysAreShownSavedAndCarriedByRenameAndCopy) {
+    const std::string print(64, 'b');
+    Store.WriteLinkParam("C_Work", {true, true, print});
+    Select("Work");
+    EXPECT_TRUE(Page->ConTls->isChecked());
+    EXPECT_TRUE(Page->ConReconnect->isChecked());
+    Select("Home");
+    EXPECT_FALSE(Page->ConTls->isChecked());
+
+    Select("Work");
+    Page->ConReconnect->setChecked(false);
+    Page->ConStore->click();
+    EXPECT_EQ(Key("C_Work", "Reconnect"), "no");
+    EXPECT_EQ(Key("C_Work", "TLS"), "yes");
+    EXPECT_EQ(Key("C_Work", "TLSFingerprint"), print); // the trusted certificate stays
+
+    Select("Home");
+    Page->ConTls->setChecked(true);
+    Page->ConStore->click();
+    EXPECT_EQ(Key("C_Home", "TLS"), "yes");
+    EXPECT_EQ(Key("C_Home", "Reconnect"), "<missing>"); // an older file's "no" stays unwritten
+
+    Select("Work");
+    Page->ConCopy->click();
+    EXPECT_EQ(Key("C_Copy of Work", "TLS"), "yes");
+    EXPECT_EQ(Key("C_Copy of Work", "TLSFingerprint"), print);
+    AnswerName("Office");
+    Page->ConRen->click();
+    EXPECT_EQ(Key("C_Office", "TLS"), "yes");
+    EXPECT_EQ(Key("C_Office", "TLSFingerprint"), print);
 }
 
 TEST_F(SessionsTest, ListChangesStayAfterCancelAndReachTheNextWriteOfMain) {

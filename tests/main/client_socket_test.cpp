@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace ivok {
 namespace {
@@ -103,6 +104,42 @@ TEST(ClientSocketReadEvents, OneReadEventWaitsInTheQueueAtATime) {
     EXPECT_EQ(reads, 3);
     c.Socket.Close();
 }
+
+struct TlsFaultCase {
+    const char* Name;
+    std::vector<QSslError::SslError> Errors;
+    std::vector<TTlsFault> Faults;
+};
+
+class ClientSocketTlsFaults : public testing::TestWithParam<TlsFaultCase> {};
+
+TEST_P(ClientSocketTlsFaults, EachFaultOnceInOrder) {
+    QList<QSslError> errors;
+    for (const QSslError::SslError error : GetParam().Errors) {
+        errors.push_back(QSslError(error));
+    }
+    EXPECT_EQ(TClientSocket::TlsFaults(errors), GetParam().Faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ClientSocketTlsFaults,
+    testing::Values(
+        TlsFaultCase{"Expired", {QSslError::CertificateExpired}, {TTlsFault::Expired}},
+        TlsFaultCase{"NotYetValid", {QSslError::CertificateNotYetValid}, {TTlsFault::NotYetValid}},
+        TlsFaultCase{"SelfSigned", {QSslError::SelfSignedCertificate}, {TTlsFault::SelfSigned}},
+        TlsFaultCase{"SelfSignedInChain",
+                     {QSslError::SelfSignedCertificateInChain},
+                     {TTlsFault::SelfSigned}},
+        TlsFaultCase{"WrongName", {QSslError::HostNameMismatch}, {TTlsFault::WrongName}},
+        TlsFaultCase{
+            "UnknownIssuer",
+            {QSslError::UnableToGetLocalIssuerCertificate, QSslError::CertificateUntrusted},
+            {TTlsFault::Untrusted}},
+        TlsFaultCase{"SeveralInTheirOrder",
+                     {QSslError::HostNameMismatch, QSslError::SelfSignedCertificate,
+                      QSslError::CertificateExpired, QSslError::HostNameMismatch},
+                     {TTlsFault::Expired, TTlsFault::SelfSigned, TTlsFault::WrongName}}),
+    [](const testing::TestParamInfo<TlsFaultCase>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace ivok

@@ -4,6 +4,7 @@
 #include "accounts.h"
 #include "server_options.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,19 +125,23 @@ TEST(QelSimOptions, EveryOptionIsRead) {
 }
 
 TEST(QelSimOptions, BadValuesAreErrors) {
-    const QList<QStringList> bad = {{"--port", "65536"},
-                                    {"--port", "x"},
-                                    {"--bots", "13"},
-                                    {"--bots", "-1"},
-                                    {"--seed", "-1"},
-                                    {"--host", "localhost.example"},
-                                    {"--account", "x"},
-                                    {"--accounts", "/nonexistent/file"},
-                                    {"--nosuch"},
-                                    {"stray"},
-                                    {"--name-timeout", "-1"},
-                                    {"--name-timeout", "3601"},
-                                    {"--pending-per-address", "x"}};
+    const QList<QStringList> bad = {
+        {"--port", "65536"},
+        {"--port", "x"},
+        {"--bots", "13"},
+        {"--bots", "-1"},
+        {"--seed", "-1"},
+        {"--host", "localhost.example"},
+        {"--account", "x"},
+        {"--accounts", "/nonexistent/file"},
+        {"--nosuch"},
+        {"stray"},
+        {"--name-timeout", "-1"},
+        {"--name-timeout", "3601"},
+        {"--pending-per-address", "x"},
+        {"--tls-cert", "/nonexistent/cert.pem"},
+        {"--tls-key", "/nonexistent/key.pem"},
+        {"--tls-cert", "/nonexistent/c", "--tls-key", "/nonexistent/k"}};
     for (const QStringList& args : bad) {
         ServerConfig config;
         QString text;
@@ -149,10 +154,44 @@ TEST(QelSimOptions, HelpNamesTheOptions) {
     ServerConfig config;
     QString text;
     ASSERT_EQ(parse({"--help"}, config, text), OptionsResult::Help);
-    for (const char* name :
-         {"--host", "--port", "--guest", "--accounts", "--account", "--bots", "--seed",
-          "--deterministic", "--topic", "--quiet", "--name-timeout", "--pending-per-address"}) {
+    for (const char* name : {"--host", "--port", "--guest", "--accounts", "--account", "--bots",
+                             "--seed", "--deterministic", "--topic", "--quiet", "--name-timeout",
+                             "--pending-per-address", "--tls-cert", "--tls-key"}) {
         EXPECT_TRUE(text.contains(name)) << name;
+    }
+}
+
+// A certificate and its key, both or neither; each read and checked.
+TEST(QelSimOptions, TlsTakesACertificateAndItsKey) {
+    QTemporaryDir dir;
+    QProcess make;
+    make.start("bash", {QStringLiteral(IVOK_CERT_SCRIPT), dir.path()});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0);
+    const QString cert = dir.filePath("good.pem");
+    const QString key = dir.filePath("good.key");
+    struct Case {
+        QStringList Args;
+        OptionsResult Result;
+        QString Text;
+    };
+    const std::vector<Case> cases = {
+        {{}, OptionsResult::Run, {}},
+        {{"--tls-cert", cert, "--tls-key", key}, OptionsResult::Run, {}},
+        {{"--tls-cert", cert}, OptionsResult::Error, "--tls-cert and --tls-key go together"},
+        {{"--tls-key", key}, OptionsResult::Error, "--tls-cert and --tls-key go together"},
+        {{"--tls-cert", key, "--tls-key", key},
+         OptionsResult::Error,
+         "--tls-cert: no PEM certificate in " + key},
+        {{"--tls-cert", cert, "--tls-key", cert},
+         OptionsResult::Error,
+         "--tls-key: no PEM private key (EC or RSA) in " + cert}};
+    for (const Case& c : cases) {
+        ServerConfig config;
+        QString text;
+        EXPECT_EQ(parse(c.Args, config, text), c.Result) << c.Args.join(' ').toStdString();
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(config.tls(), c.Args.size() == 4 && c.Result == OptionsResult::Run);
     }
 }
 

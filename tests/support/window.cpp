@@ -70,6 +70,7 @@ std::string TSettingsText::Build() const {
     text += "Password=" + Password + "\r\n";
     text += "Style=S_Test\r\n";
     text += "BootCmd=" + BootCmd + "\r\n";
+    text += SessionExtra;
     text += "[S_Test]\r\n";
     text += "Font=Terminal\r\n";
     text += "Background=0xEEFFEE,0x99CCFF\r\n";

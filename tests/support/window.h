@@ -94,8 +94,9 @@ struct TSettingsText {
     std::string Login = "ann";
     std::string Password = "secret";
     std::string BootCmd = "say hello $LOGIN";
-    std::string MainExtra;  // more lines of [Main]
-    std::string StyleExtra; // more lines of [S_Test]
+    std::string MainExtra;    // more lines of [Main]
+    std::string StyleExtra;   // more lines of [S_Test]
+    std::string SessionExtra; // more lines of [C_Test]
     std::string Build() const;
 };
 

@@ -2,6 +2,7 @@
 #include "qel_server.h"
 
 #include "client_connection.h"
+#include "tls_listener.h"
 #include "wire_format.h"
 
 #include <QTcpServer>
@@ -23,7 +24,10 @@ std::string str(std::string_view v) {
 
 QelServer::QelServer(ServerConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), clock_(config_.deterministic),
-      room_(clock_, config_.hallTopic), listener_(new QTcpServer(this)) {
+      room_(clock_, config_.hallTopic),
+      listener_(config_.tls() ? new TlsListener(config_.tlsCertificate, config_.tlsKey,
+                                                config_.nameTimeoutMs, this)
+                              : new QTcpServer(this)) {
     // A bot never takes the name of an account.
     bots_ = std::make_unique<BotCast>(room_, config_.bots, config_.seed, !config_.deterministic,
                                       config_.accounts.logins());
@@ -132,6 +136,7 @@ void QelServer::onFinished(ClientConnection* c) {
 }
 
 void QelServer::onLine(ClientConnection* c, const std::string& line) {
+    ++linesReceived_;
     clock_.advance(1);
     switch (c->stage()) {
     case ClientConnection::Stage::Login:

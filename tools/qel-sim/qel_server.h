@@ -8,6 +8,8 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 
 #include <cstdint>
@@ -45,6 +47,10 @@ struct ServerConfig {
     int maxPendingPerAddress = 8;
     int closeGraceMs = 10000;
     bool verbose = false; // log connections and logins (never passwords) to stderr
+    // With a certificate and its key, every connection speaks TLS from its first byte.
+    QSslCertificate tlsCertificate;
+    QSslKey tlsKey;
+    bool tls() const { return !tlsCertificate.isNull() && !tlsKey.isNull(); }
 };
 
 // The Qel chat server: accepts telnet-like clients on one TCP port, runs the login dialogue and
@@ -63,6 +69,8 @@ public:
     BotCast& bots() { return *bots_; }
     SimClock& clock() { return clock_; }
     int connectionCount() const { return static_cast<int>(connections_.size()); }
+    // Lines received from every client so far (what a client sent, whatever its stage).
+    int linesReceived() const { return linesReceived_; }
 
 signals:
     // A connection was cut for misbehaving (output backlog, no login in time, ...).
@@ -90,6 +98,7 @@ private:
     std::unique_ptr<BotCast> bots_;
     QTcpServer* listener_;
     std::vector<ClientConnection*> connections_;
+    int linesReceived_ = 0;
 };
 
 } // namespace qelsim

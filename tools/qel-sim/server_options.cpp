@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "server_options.h"
 
+#include "tls_listener.h"
+
 #include <QCommandLineParser>
 
 namespace qelsim {
@@ -51,8 +53,11 @@ OptionsResult parseServerOptions(const QStringList& arguments, ServerConfig& con
     const QCommandLineOption pendingPerAddress(
         "pending-per-address",
         "Connections one address may hold before they log in (default 8; 0: no limit).", "N", "8");
+    const QCommandLineOption tlsCert(
+        "tls-cert", "Speak TLS with this PEM certificate (give --tls-key with it).", "FILE");
+    const QCommandLineOption tlsKey("tls-key", "The PEM private key of --tls-cert.", "FILE");
     parser.addOptions({help, host, port, guest, accounts, account, bots, seed, deterministic, topic,
-                       quiet, nameTimeout, pendingPerAddress});
+                       quiet, nameTimeout, pendingPerAddress, tlsCert, tlsKey});
 
     if (!parser.parse(arguments)) {
         text = parser.errorText();
@@ -96,6 +101,14 @@ OptionsResult parseServerOptions(const QStringList& arguments, ServerConfig& con
         return OptionsResult::Error;
     }
     config.maxPendingPerAddress = static_cast<int>(n);
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey)) {
+        text = "--tls-cert and --tls-key go together";
+        return OptionsResult::Error;
+    }
+    if (parser.isSet(tlsCert) && !loadTlsFiles(parser.value(tlsCert), parser.value(tlsKey),
+                                               config.tlsCertificate, config.tlsKey, text)) {
+        return OptionsResult::Error;
+    }
     config.guest = parser.isSet(guest);
     config.deterministic = parser.isSet(deterministic);
     config.verbose = !parser.isSet(quiet);

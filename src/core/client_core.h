@@ -30,8 +30,8 @@
 #include "session_log.h"
 #include "settings.h"
 #include "view.h"
-#include "window_text.h"
 #include "who_request.h"
+#include "window_text.h"
 
 #include <array>
 #include <cstddef>
@@ -263,6 +263,7 @@ public:
     const std::string& OwnLogin() const { return Login; }
     const std::string& KickMessage() const { return Presence.KickMessage(); }
     const std::string& ExpandedBootCmd() const { return BootSent; }
+    TSessionPhase Phase() const { return SessionPhase; }
     bool LoggedIn() const { return SessionPhase == TSessionPhase::LoggedIn; }
     bool Connected() const {
         return SessionPhase == TSessionPhase::Connected || SessionPhase == TSessionPhase::Heard ||

@@ -231,7 +231,6 @@ void ClientCore::ClientSocketError(TSocketError kind) {
     } else {
         Prompt(ErrorBox(SocketErrorText(kind) + (autorunFailed ? kChangeServerHint : "")));
     }
-    errorCode = 0;
     CloseSocket();
     if (!wasConnected && !Ending) {
         LinkEnded(); // a connected one ended through the disconnection handling
@@ -239,7 +238,7 @@ void ClientCore::ClientSocketError(TSocketError kind) {
 }
 
 TLinkEnd ClientCore::LinkEndKind() const {
-    if (KickedMark) {
+    if (Presence.Kicked()) {
         return TLinkEnd::Kicked;
     }
     if (UserEnding) {

@@ -94,11 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ServerClosed", true, [](ReconnectRig& r) { r.Core.ServerClosed(); }, true},
         EndCase{"SettingOff", false, [](ReconnectRig& r) { r.Core.ServerClosed(); }, false},
         EndCase{"NetworkError", true,
-                [](ReconnectRig& r) {
-                    int code = 1;
-                    r.Core.ClientSocketError(TSocketError::Receive, code);
-                },
-                true},
+                [](ReconnectRig& r) { r.Core.ClientSocketError(TSocketError::Receive); }, true},
         EndCase{"Kicked", true,
                 [](ReconnectRig& r) {
                     r.Read("<Qel> You are kicked out by bob\r\n");
@@ -171,8 +167,7 @@ TEST(CoreReconnect, AFailedAttemptSaysItInOneLineAndWaitsLonger) {
     rig.Core.ServerClosed();
     rig.Now += 3000;
     rig.Core.ReconnectDue();
-    int code = 1;
-    rig.Core.ClientSocketError(TSocketError::Connect, code);
+    rig.Core.ClientSocketError(TSocketError::Connect);
     EXPECT_TRUE(rig.View.Messages.empty());
     EXPECT_EQ(rig.View.Lines.back().Text, "Connection refused ! Maybe, the server is down ...");
     EXPECT_EQ(rig.Timer.back(), std::optional<TMillis>(6000));

@@ -128,7 +128,7 @@ protected:
     }
     QTimer* ReconnectTimer() const { return FindControl<QTimer>(*Form, "TimerReconnect"); }
     int LinesSaying(const std::string& text) const {
-        const std::vector<std::string> lines = Form->TextLines();
+        const std::vector<std::string> lines = WindowLines(*Form);
         return static_cast<int>(std::count(lines.begin(), lines.end(), text));
     }
 
@@ -176,7 +176,7 @@ TEST_P(ReconnectE2e, ComesBackOnlyAfterALoggedInSessionAndLogsInAsAtFirst) {
     QTest::qWait(50);
     EXPECT_EQ(Form->Core().ReconnectState().Waiting(), c.ComesBack);
     EXPECT_EQ(ReconnectTimer()->isActive(), c.ComesBack);
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
     if (!c.ComesBack) {
         EXPECT_EQ(relay.Sent.size(), 1u);
         return;
@@ -252,8 +252,8 @@ TEST_F(ConnectionTest, AKickNeverComesBack) {
     EXPECT_FALSE(Form->Core().ReconnectState().Waiting());
     EXPECT_FALSE(ReconnectTimer()->isActive());
     // The kick's own box (the log is offered after it, as at every kick).
-    ASSERT_FALSE(Answerer.Boxes.empty());
-    EXPECT_EQ(Answerer.Boxes[0].Text, "<Qel> You are kicked out by bob   ");
+    ASSERT_FALSE(Answerer.Boxes().empty());
+    EXPECT_EQ(Answerer.Boxes()[0].Text, "<Qel> You are kicked out by bob   ");
 }
 
 // --- TLS ---
@@ -310,7 +310,7 @@ TEST_F(TlsE2e, AGoodCertificateLogsIn) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
     EXPECT_TRUE(Form->Core().LoggedIn());
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
     // The login, the password, the client's name, the who request and the boot command.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Server->linesReceived() == 5; }, 20000));
 }
@@ -325,11 +325,11 @@ struct RefusedCase {
 class TlsRefusedE2e : public TlsE2e, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(TlsRefusedE2e, IsRefusedBeforeTheLoginWithWhy) {
-    Answerer.Answers.push_back(TMsgResult::Cancel);
+    Answerer.ThenBox(QMessageBox::Cancel);
     StartTls(GetParam().Cert);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes().empty(); }, 20000));
     QTest::qWait(100);
-    const TSeenBox& box = Answerer.Boxes[0];
+    const TSeenBox box = Answerer.Boxes()[0];
     EXPECT_EQ(box.Title, "IVOK Warning :");
     EXPECT_EQ(box.Icon, QMessageBox::Warning);
     EXPECT_EQ(box.Text.toStdString(),
@@ -339,7 +339,7 @@ TEST_P(TlsRefusedE2e, IsRefusedBeforeTheLoginWithWhy) {
     EXPECT_EQ(Server->linesReceived(), 0);
     EXPECT_FALSE(Form->Core().Connected());
     EXPECT_EQ(StoredPrint(), "<missing>");
-    EXPECT_EQ(Answerer.Boxes.size(), 1u); // no socket error box besides
+    EXPECT_EQ(Answerer.Boxes().size(), 1u); // no socket error box besides
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,11 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
 
 TEST_F(TlsE2e, TrustingARefusedCertificateStoresItAndLogsIn) {
-    Answerer.Answers.push_back(TMsgResult::Ok);
+    Answerer.ThenBox(QMessageBox::Ok);
     StartTls("selfsigned");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
-    EXPECT_EQ(Answerer.Boxes.size(), 1u);
+    EXPECT_EQ(Answerer.Boxes().size(), 1u);
     EXPECT_EQ(StoredPrint(), Print("selfsigned"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Server->linesReceived() == 5; }, 20000));
 }
@@ -364,15 +364,15 @@ TEST_F(TlsE2e, APinnedCertificateLogsIn) {
     StartTls("selfsigned", "TLSFingerprint=" + ShownFingerprint(Print("selfsigned")) + "\r\n");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
-    EXPECT_TRUE(Answerer.Boxes.empty());
+    EXPECT_TRUE(Answerer.Boxes().empty());
 }
 
 TEST_F(TlsE2e, AChangedCertificateIsRefusedWithAWarningThatSaysSo) {
-    Answerer.Answers.push_back(TMsgResult::Cancel);
+    Answerer.ThenBox(QMessageBox::Cancel);
     StartTls("selfsigned", "TLSFingerprint=" + Print("other") + "\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes().empty(); }, 20000));
     QTest::qWait(100);
-    EXPECT_EQ(Answerer.Boxes[0].Text.toStdString(),
+    EXPECT_EQ(Answerer.Boxes()[0].Text.toStdString(),
               "The server's certificate has changed since you trusted it: the connection was "
               "refused.\nSHA-256: " +
                   ShownFingerprint(Print("selfsigned")) +
@@ -380,15 +380,15 @@ TEST_F(TlsE2e, AChangedCertificateIsRefusedWithAWarningThatSaysSo) {
                   "session ?");
     EXPECT_EQ(Server->linesReceived(), 0);
     EXPECT_EQ(StoredPrint(), Print("other"));
-    EXPECT_EQ(Answerer.Boxes.size(), 1u);
+    EXPECT_EQ(Answerer.Boxes().size(), 1u);
 }
 
 TEST_F(TlsE2e, APinOnACertificateTheAuthoritiesVouchForStillHolds) {
-    Answerer.Answers.push_back(TMsgResult::Cancel);
+    Answerer.ThenBox(QMessageBox::Cancel);
     StartTls("good", "TLSFingerprint=" + Print("other") + "\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes.empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Answerer.Boxes().empty(); }, 20000));
     QTest::qWait(100);
-    EXPECT_NE(Answerer.Boxes[0].Text.indexOf("has changed since you trusted it"), -1);
+    EXPECT_NE(Answerer.Boxes()[0].Text.indexOf("has changed since you trusted it"), -1);
     EXPECT_EQ(Server->linesReceived(), 0);
 }
 

@@ -11,54 +11,30 @@ namespace ivok {
 
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
     setObjectName("ClientSocket");
-    Tcp.setReadBufferSize(kReadBufferBytes);
-    connect(&Tcp, &QAbstractSocket::hostFound, this, [this] {
+    Wire(Plain);
+}
+
+void TClientSocket::Wire(QTcpSocket& socket) {
+    socket.setReadBufferSize(kReadBufferBytes);
+    connect(&socket, &QAbstractSocket::hostFound, this, [this] {
         Post([this] {
             if (OnConnecting) {
                 OnConnecting();
             }
         });
     });
-    const auto reportConnect = [this] {
-        Post([this] {
-            if (OnConnect) {
-                OnConnect();
-            }
-        });
-    };
-    connect(&Tcp, &QAbstractSocket::connected, this, [this, reportConnect] {
+    connect(&socket, &QAbstractSocket::connected, this, [this] {
         WasConnected = true;
         // A typed line leaves at once, even while an earlier one waits for its acknowledgement:
         // an interactive line protocol, like telnet.
-        Tcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // A TLS link is connected for the session only once its certificate is checked.
         if (!Tls) {
-            reportConnect();
+            ReportConnect();
         }
     });
-    connect(&Tcp, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        const std::string print = Fingerprint(Tcp.peerCertificate());
-        if (!Trusted.empty() && print == Trusted) {
-            // The very certificate the user trusted for this session, whatever its faults.
-            Tcp.ignoreSslErrors();
-            return;
-        }
-        // Not ignored: the handshake fails, and nothing is ever written on this link.
-        Refuse({Trusted.empty() ? TlsFaults(errors) : std::vector<TTlsFault>{}, !Trusted.empty(),
-                print});
-    });
-    connect(&Tcp, &QSslSocket::encrypted, this, [this, reportConnect] {
-        // A trusted certificate stays the only one taken, even one the authorities vouch for.
-        if (const std::string print = Fingerprint(Tcp.peerCertificate());
-            !Trusted.empty() && print != Trusted) {
-            Refuse({{}, true, print});
-            Tcp.abort();
-            return;
-        }
-        reportConnect();
-    });
-    connect(&Tcp, &QIODevice::readyRead, this, [this] { PostRead(); });
-    connect(&Tcp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    connect(&socket, &QIODevice::readyRead, this, [this] { PostRead(); });
+    connect(&socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (Refused) {
             return;
         }
@@ -72,7 +48,7 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
             }
         });
     });
-    connect(&Tcp, &QAbstractSocket::disconnected, this, [this] {
+    connect(&socket, &QAbstractSocket::disconnected, this, [this] {
         if (Refused) {
             return;
         }
@@ -81,6 +57,38 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
                 OnDisconnect();
             }
         });
+    });
+}
+
+void TClientSocket::WireSecure(QSslSocket& socket) {
+    connect(&socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        const std::string print = Fingerprint(Secure->peerCertificate());
+        if (!Trusted.empty() && print == Trusted) {
+            // The very certificate the user trusted for this session, whatever its faults.
+            Secure->ignoreSslErrors();
+            return;
+        }
+        // Not ignored: the handshake fails, and nothing is ever written on this link.
+        Refuse({Trusted.empty() ? TlsFaults(errors) : std::vector<TTlsFault>{}, !Trusted.empty(),
+                print});
+    });
+    connect(&socket, &QSslSocket::encrypted, this, [this] {
+        // A trusted certificate stays the only one taken, even one the authorities vouch for.
+        if (const std::string print = Fingerprint(Secure->peerCertificate());
+            !Trusted.empty() && print != Trusted) {
+            Refuse({{}, true, print});
+            Secure->abort();
+            return;
+        }
+        ReportConnect();
+    });
+}
+
+void TClientSocket::ReportConnect() {
+    Post([this] {
+        if (OnConnect) {
+            OnConnect();
+        }
     });
 }
 
@@ -132,6 +140,11 @@ std::string TClientSocket::Fingerprint(const QSslCertificate& certificate) {
 void TClientSocket::SetSecurity(bool tls, const std::string& trustedFingerprint) {
     Tls = tls;
     Trusted = tls ? trustedFingerprint : std::string();
+    if (tls && !Secure) {
+        Secure = std::make_unique<QSslSocket>();
+        Wire(*Secure);
+        WireSecure(*Secure);
+    }
 }
 
 void TClientSocket::Post(std::function<void()> handler) {
@@ -169,7 +182,7 @@ void TClientSocket::LimitReads(std::size_t bytes) {
 }
 
 bool TClientSocket::HasWaiting() const {
-    return Opened && Tcp.bytesAvailable() > 0;
+    return Opened && Tcp->bytesAvailable() > 0;
 }
 
 std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketError error,
@@ -194,6 +207,7 @@ std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketErro
 
 void TClientSocket::Open(const std::string& host, std::uint16_t port) {
     Close();
+    Tcp = Tls ? static_cast<QTcpSocket*>(Secure.get()) : &Plain;
     ++Generation;
     ReadPosted = false;
     Opened = true;
@@ -202,9 +216,9 @@ void TClientSocket::Open(const std::string& host, std::uint16_t port) {
     const QString name = QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()));
     if (Tls) {
         // Checked against the system's authorities and this host name.
-        Tcp.connectToHostEncrypted(name, port);
+        Secure->connectToHostEncrypted(name, port);
     } else {
-        Tcp.connectToHost(name, port);
+        Tcp->connectToHost(name, port);
     }
 }
 
@@ -213,27 +227,27 @@ void TClientSocket::Close() {
     Opened = false;
     ++Generation;
     ReadPosted = false; // a read still queued belongs to the old connection and is dropped
-    if (Tcp.state() != QAbstractSocket::UnconnectedState || Tcp.isOpen()) {
+    if (Tcp->state() != QAbstractSocket::UnconnectedState || Tcp->isOpen()) {
         // What was written last (the "quit" of a reconnect) leaves before the socket goes.
-        if (Tcp.state() == QAbstractSocket::ConnectedState) {
-            Tcp.flush();
+        if (Tcp->state() == QAbstractSocket::ConnectedState) {
+            Tcp->flush();
         }
-        Tcp.abort();
+        Tcp->abort();
     }
     WasConnected = false;
 }
 
 void TClientSocket::Send(std::string_view bytes) {
-    if (!Opened || Tcp.state() != QAbstractSocket::ConnectedState) {
+    if (!Opened || Tcp->state() != QAbstractSocket::ConnectedState) {
         return;
     }
     // Nothing, a password least of all, goes on a TLS link before its certificate passed.
-    if (Tls && (Refused || !Tcp.isEncrypted())) {
+    if (Tls && (Refused || !Secure->isEncrypted())) {
         return;
     }
-    Tcp.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    Tcp->write(bytes.data(), static_cast<qint64>(bytes.size()));
     // Out at once, not after whatever incoming text the event loop handles next.
-    Tcp.flush();
+    Tcp->flush();
 }
 
 std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
@@ -244,7 +258,7 @@ std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
     if (ReadLimit > 0 && ReadSoFar >= ReadLimit) {
         return 0;
     }
-    const qint64 n = Tcp.read(buffer, static_cast<qint64>(capacity));
+    const qint64 n = Tcp->read(buffer, static_cast<qint64>(capacity));
     if (n <= 0) {
         return 0;
     }

@@ -13,7 +13,9 @@
 #include <QObject>
 #include <QSslError>
 #include <QSslSocket>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace ivok {
@@ -55,7 +57,7 @@ public:
     // The SHA-256 of a certificate's DER form, lower-case hex.
     static std::string Fingerprint(const QSslCertificate& certificate);
 
-    QTcpSocket& Socket() { return Tcp; }
+    QTcpSocket& Socket() { return *Tcp; }
 
     // Once reads after this have taken `bytes` (0: no limit), they report nothing waiting
     // until the limit is lifted, so one read event cannot hold the window for long.
@@ -70,8 +72,16 @@ private:
     void Post(std::function<void()> handler);
     void Refuse(TTlsRefusal refusal);
 
-    // Plain TCP unless the session asks for TLS.
-    QSslSocket Tcp;
+    // Wires the events of `socket`; the secure one's certificate events too.
+    void Wire(QTcpSocket& socket);
+    void WireSecure(QSslSocket& socket);
+    void ReportConnect();
+
+    // Plain TCP unless the session asks for TLS. The TLS socket, which loads the TLS library,
+    // is made only for a session that asks for it.
+    QTcpSocket Plain;
+    std::unique_ptr<QSslSocket> Secure;
+    QTcpSocket* Tcp = &Plain;
     bool Tls = false;
     std::string Trusted;
     bool Refused = false; // this connection's certificate was refused

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "window_text.h"
 
+#include <algorithm>
+
 namespace ivok {
 
 TWindowText::TWindowText() {
@@ -58,14 +60,8 @@ void TWindowText::Add(std::string_view text, bool newLine, const TDropped& dropp
     }
     bool first = true;
     for (;;) {
-        // A plain scan: find_first_of asks memchr of the two breaks for every byte.
-        std::size_t end = 0;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
-        if (end == text.size()) {
-            end = std::string_view::npos;
-        }
+        // Two memchr scans: find_first_of would ask memchr of the two breaks for every byte.
+        const std::size_t end = std::min(text.find('\r'), text.find('\n'));
         if (!first || newLine) {
             Starts.push_back(static_cast<std::uint32_t>(Text.size()));
         }

@@ -105,8 +105,10 @@ QAccessibleInterface* TextInFactory(const QString& className, QObject* object) {
 
 } // namespace
 
+// A terminal to assistive software: Orca reads the lines that arrive in a terminal it is in,
+// while in a plain read-only text it reads only what the user's own keys changed.
 TTextInAccessible::TTextInAccessible(TTextIn* text)
-    : QAccessibleWidget(text, QAccessible::EditableText) {}
+    : QAccessibleWidget(text, QAccessible::Terminal) {}
 
 TTextIn& TTextInAccessible::Text() const {
     return *static_cast<TTextIn*>(widget());

@@ -42,7 +42,7 @@ TEST(AccessibleStart, TheWindowsAreWhatAScreenReaderExpects) {
     QAccessibleInterface* messages = QAccessible::queryAccessibleInterface(FindTextIn(form));
     ASSERT_NE(messages, nullptr);
     EXPECT_NE(messages->textInterface(), nullptr);
-    EXPECT_EQ(messages->role(), QAccessible::EditableText);
+    EXPECT_EQ(messages->role(), QAccessible::Terminal);
     EXPECT_EQ(messages->text(QAccessible::Name), "Messages");
 
     QAccessibleInterface* awayText = QAccessible::queryAccessibleInterface(away.Memo);

@@ -48,10 +48,10 @@ protected:
     QAccessibleTextInterface* Reader = nullptr;
 };
 
-TEST_F(TextInAccessible, IsAReadOnlyMultiLineTextNamedMessages) {
+TEST_F(TextInAccessible, IsAReadOnlyMultiLineTerminalNamedMessages) {
     EXPECT_NE(dynamic_cast<TTextInAccessible*>(Iface), nullptr);
     EXPECT_EQ(Iface->text(QAccessible::Name), QStringLiteral("Messages"));
-    EXPECT_EQ(Iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(Iface->role(), QAccessible::Terminal);
     const QAccessible::State state = Iface->state();
     EXPECT_TRUE(state.readOnly);
     EXPECT_FALSE(state.editable);

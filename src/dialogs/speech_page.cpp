@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "speech_page.h"
 
+#include "accessible_names.h"
 #include "modal_result.h"
 
 #include <QComboBox>
@@ -31,8 +32,8 @@ TSpeechPage::TSpeechPage(TSettings settings, QWidget* parent)
     auto* whenLabel = new QLabel(QStringLiteral("&When :"), this);
     whenLabel->setBuddy(SpeakWhen);
     // Named by their captions, not by the value they show.
-    SpeakLines->setAccessibleName(QStringLiteral("Speak incoming lines"));
-    SpeakWhen->setAccessibleName(QStringLiteral("When"));
+    NameCombo(*SpeakLines, QStringLiteral("Speak incoming lines"));
+    NameCombo(*SpeakWhen, QStringLiteral("When"));
 
     auto* keys = new QLabel(
         QStringLiteral("Alt+1 to Alt+9 read the last tells again, newest first, whether or not "

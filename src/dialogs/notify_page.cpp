@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "notify_page.h"
 
-#include "modal_result.h"
+#include "dialog_follower.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -56,23 +54,8 @@ TNotifyPage::TNotifyPage(TSettings settings, QWidget* parent)
     layout->addLayout(form);
     layout->addStretch(1);
 
-    if (auto* dialog = qobject_cast<QDialog*>(window())) {
-        dialog->installEventFilter(this);
-        connect(dialog, &QDialog::finished, this, [this](int result) {
-            if (result == mrOk) {
-                Save();
-            }
-        });
-    }
-    Load();
-}
-
-bool TNotifyPage::eventFilter(QObject* watched, QEvent* event) {
-    // Each showing of the dialog starts from the file: a cancelled choice is forgotten.
-    if (watched == window() && event->type() == QEvent::Show) {
-        Load();
-    }
-    return QWidget::eventFilter(watched, event);
+    FollowOptionsDialog(
+        *this, [this] { Load(); }, [this] { Save(); });
 }
 
 void TNotifyPage::Fill(const TNotifyParam& notify, const TPresenceParam& presence) {

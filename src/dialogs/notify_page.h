@@ -32,9 +32,6 @@ public:
     QCheckBox* IdleAway = nullptr;       // "IdleAway"
     QSpinBox* IdleMinutes = nullptr;     // "IdleMinutes", enabled with IdleAway
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     TSettings SettingsFile;
 };

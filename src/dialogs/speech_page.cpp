@@ -2,11 +2,9 @@
 #include "speech_page.h"
 
 #include "accessible_names.h"
-#include "modal_result.h"
+#include "dialog_follower.h"
 
 #include <QComboBox>
-#include <QDialog>
-#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,23 +48,8 @@ TSpeechPage::TSpeechPage(TSettings settings, QWidget* parent)
     layout->addWidget(keys);
     layout->addStretch(1);
 
-    if (auto* dialog = qobject_cast<QDialog*>(window())) {
-        dialog->installEventFilter(this);
-        connect(dialog, &QDialog::finished, this, [this](int result) {
-            if (result == mrOk) {
-                Save();
-            }
-        });
-    }
-    Load();
-}
-
-bool TSpeechPage::eventFilter(QObject* watched, QEvent* event) {
-    // Each showing of the dialog starts from the file: a cancelled choice is forgotten.
-    if (watched == window() && event->type() == QEvent::Show) {
-        Load();
-    }
-    return QWidget::eventFilter(watched, event);
+    FollowOptionsDialog(
+        *this, [this] { Load(); }, [this] { Save(); });
 }
 
 void TSpeechPage::Fill(const TSpeechParam& param) {

@@ -29,9 +29,6 @@ public:
         nullptr; // "SpeakLines": Never / Tells and lines that name me / All lines
     QComboBox* SpeakWhen = nullptr; // "SpeakWhen": only while not active / always
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     TSettings SettingsFile;
 };

@@ -26,9 +26,15 @@ struct ReconnectRig : CoreRig {
         Read("<Qel> Login: ");
         Read("<Qel> Password:\xff\xfb\x01");
         Read("\xff\xfc\x01\r\n<Qel> Welcome, ann!\r\n");
-        Read(" Login    Group   Channel   Idle  On For C              From host\r\n"
-             "--------\r\n<Qel> There are 0 users.\r\n");
+        Read(WhoTable({}));
         return Conn.Sent;
+    }
+    // A session logged in for 20 s, then closed by the server.
+    void LoseLinkAfterLogin() {
+        Core.RunSession("C_Home");
+        LoginExchange();
+        Now += 20000;
+        Core.ServerClosed();
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -114,10 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoreReconnect, ARefusedPasswordNeverComesBack) {
     ReconnectRig rig;
-    rig.Core.RunSession("C_Home");
-    rig.LoginExchange();
-    rig.Now += 20000;
-    rig.Core.ServerClosed();
+    rig.LoseLinkAfterLogin();
     rig.Now += 3000;
     rig.Core.ReconnectDue();
     rig.Core.ClientSocketConnecting();
@@ -134,10 +137,7 @@ TEST(CoreReconnect, ARefusedPasswordNeverComesBack) {
 
 TEST(CoreReconnect, F8DuringTheWaitComesBackAtOnceWithoutAQuestion) {
     ReconnectRig rig;
-    rig.Core.RunSession("C_Home");
-    rig.LoginExchange();
-    rig.Now += 20000;
-    rig.Core.ServerClosed();
+    rig.LoseLinkAfterLogin();
     rig.Core.Reconnect();
     EXPECT_TRUE(rig.View.Messages.empty());
     EXPECT_EQ(rig.Conn.Opens, 2);
@@ -146,10 +146,7 @@ TEST(CoreReconnect, F8DuringTheWaitComesBackAtOnceWithoutAQuestion) {
 
 TEST(CoreReconnect, EscapeCancelsTheWait) {
     ReconnectRig rig;
-    rig.Core.RunSession("C_Home");
-    rig.LoginExchange();
-    rig.Now += 20000;
-    rig.Core.ServerClosed();
+    rig.LoseLinkAfterLogin();
     EXPECT_TRUE(rig.Core.CancelReconnect());
     EXPECT_EQ(rig.Timer.back(), std::nullopt);
     EXPECT_EQ(rig.View.Panels[kPanelServer], "Server : Unaviable");
@@ -161,10 +158,7 @@ TEST(CoreReconnect, EscapeCancelsTheWait) {
 
 TEST(CoreReconnect, AFailedAttemptSaysItInOneLineAndWaitsLonger) {
     ReconnectRig rig;
-    rig.Core.RunSession("C_Home");
-    rig.LoginExchange();
-    rig.Now += 20000;
-    rig.Core.ServerClosed();
+    rig.LoseLinkAfterLogin();
     rig.Now += 3000;
     rig.Core.ReconnectDue();
     rig.Core.ClientSocketError(TSocketError::Connect);

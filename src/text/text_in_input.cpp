@@ -213,6 +213,14 @@ int TTextIn::ReadingCaretTarget(int key, Qt::KeyboardModifiers modifiers) const 
 
 void TTextIn::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // Reached from the keyboard with the view at the newest line and the caret never placed,
+    // the reader starts on the newest line, not on the oldest one far out of view.
+    const QScrollBar* bar = verticalScrollBar();
+    if (event->reason() != Qt::MouseFocusReason && !HasSelection() && CursorPosition() == 0 &&
+        LineCount() > 1 && bar->value() >= bar->maximum()) {
+        const int newest = PositionOf(LineCount() - 1, 0);
+        SetSelection(newest, newest);
+    }
     if (HasSelection()) {
         viewport()->update();
     }

@@ -2,6 +2,7 @@
 #include "support.h"
 #include "text_in.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -327,6 +328,41 @@ TEST(TextInSelection, ASelectionEndingAtTheEndDoesNotGrowWithNewText) {
         EXPECT_EQ(text.SelectionStart(), start);
         EXPECT_EQ(text.SelectionEnd(), end);
         EXPECT_EQ(text.SelectedText(), "words");
+    }
+}
+
+TEST_F(TextInShown, TheKeyboardBringsTheReaderToTheNewestLineUnlessItWasPlaced) {
+    struct Case {
+        const char* Name;
+        Qt::FocusReason Reason;
+        bool ScrolledBack;
+        int PlacedOnLine; // -1: the caret was never placed
+        int CaretLine;
+    };
+    const Case cases[] = {
+        {"tab, at the bottom", Qt::TabFocusReason, false, -1, 40},
+        {"shortcut, at the bottom", Qt::ShortcutFocusReason, false, -1, 40},
+        {"a click places the caret itself", Qt::MouseFocusReason, false, -1, 0},
+        {"scrolled back to the oldest lines", Qt::TabFocusReason, true, -1, 0},
+        {"placed by the reader", Qt::TabFocusReason, false, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Text.ClearAll();
+        for (int i = 0; i < 40; ++i) {
+            Append("line " + std::to_string(i));
+        }
+        Text.Flush();
+        if (c.PlacedOnLine >= 0) {
+            Text.SetSelection(Text.PositionOf(c.PlacedOnLine, 0),
+                              Text.PositionOf(c.PlacedOnLine, 0));
+        }
+        QScrollBar* bar = Text.verticalScrollBar();
+        bar->setValue(c.ScrolledBack ? 0 : bar->maximum());
+        QFocusEvent arrival(QEvent::FocusIn, c.Reason);
+        QApplication::sendEvent(&Text, &arrival);
+        EXPECT_EQ(Text.LineOfPosition(Text.CursorPosition()), c.CaretLine);
+        EXPECT_FALSE(Text.HasSelection());
     }
 }
 

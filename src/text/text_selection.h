@@ -24,13 +24,9 @@ public:
         CaretAt = caret;
         return true;
     }
-    // The first `chars` characters went: a selection moves with its text (what of it went is
-    // gone), a caret without one goes back to the start.
+    // The first `chars` characters went: the selection and the reading caret move with their
+    // text (what of it went is gone), so a reader keeps their place while old lines go.
     void TextDropped(int chars) {
-        if (!Any()) {
-            AnchorAt = CaretAt = 0;
-            return;
-        }
         AnchorAt -= chars;
         CaretAt -= chars;
         if (AnchorAt < 0 && CaretAt < 0) {

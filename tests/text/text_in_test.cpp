@@ -552,17 +552,21 @@ TEST(TextInDroppedSelection, TheSelectionMovesWithDroppedLinesOrGoesWithThem) {
     struct Case {
         const char* Name;
         int Line;
+        int Width; // 0: a reading caret without a selection
         bool Kept;
     };
-    const Case cases[] = {{"in a line that stays", 900, true}, {"in a line that goes", 2, false}};
+    const Case cases[] = {{"in a line that stays", 900, 6, true},
+                          {"in a line that goes", 2, 6, false},
+                          {"a caret in a line that stays", 900, 0, true},
+                          {"a caret in a line that goes", 2, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextIn text;
         AppendLongLines(text, 0, 1000);
         const int start = text.PositionOf(c.Line, 0);
-        text.SetSelection(start, start + 6);
+        text.SetSelection(start, start + c.Width);
         const QString selected = text.SelectedText();
-        ASSERT_EQ(selected, QString::fromStdString(LongLine(c.Line - 1).substr(0, 6)));
+        ASSERT_EQ(selected, QString::fromStdString(LongLine(c.Line - 1).substr(0, c.Width)));
         AppendLongLines(text, 1000, 100);
         text.Flush();
         const auto dropped = static_cast<int>(text.DroppedLineCount());
@@ -571,9 +575,11 @@ TEST(TextInDroppedSelection, TheSelectionMovesWithDroppedLinesOrGoesWithThem) {
         if (c.Kept) {
             EXPECT_EQ(text.SelectedText(), selected);
             EXPECT_EQ(text.SelectionStart(), text.PositionOf(c.Line - dropped, 0));
+            EXPECT_EQ(text.CursorPosition(), text.PositionOf(c.Line - dropped, c.Width));
         } else {
             EXPECT_FALSE(text.HasSelection());
             EXPECT_EQ(text.SelectedText(), "");
+            EXPECT_EQ(text.CursorPosition(), 0);
         }
     }
 }

@@ -2,11 +2,19 @@
 // The search over a full conversation window (1 048 575 characters in about 24 500 lines):
 // the time of one whole search, and the longest slice the window's event loop would wait for
 // with the slice budget it uses; then 20 highlight rules and link finding over the same lines.
+// Last, the find bar itself over a full text window: the time from typing to the status, and
+// the longest the event loop is held while the search runs in its slices.
 // Prints the figures; no pass or fail.
+#include "find_bar.h"
 #include "highlight.h"
 #include "link_finder.h"
 #include "qt_pattern_engine.h"
+#include "text_in.h"
 #include "text_search.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <chrono>
@@ -52,10 +60,64 @@ std::vector<std::string> FullWindow() {
     return lines;
 }
 
+// The find bar over a text window holding `lines`: typing `word`, then the event loop runs
+// until the status is shown; each turn of the loop is timed.
+void FindBarOverFullWindow(const std::vector<std::string>& lines) {
+    using namespace ivok;
+    QWidget frame;
+    frame.resize(800, 600);
+    auto* text = new TTextIn(&frame);
+    text->setGeometry(0, 0, 800, 560);
+    auto* bar = new TFindBar(*text, &frame);
+    bar->setGeometry(0, 560, 800, 40);
+    frame.show();
+    const TFontParam look{10, 0, 0};
+    text->BeginBatch();
+    for (const std::string& line : lines) {
+        text->AppendText(line, 0, look);
+    }
+    text->EndBatch();
+    text->Flush();
+    std::printf("text window: %d lines, %d characters\n", text->LineCount(),
+                text->CharacterCount());
+    bar->Open();
+    for (const char* word : {"pizza", "user7", "pi[z]+a", "pizza", "user7", "pi[z]+a"}) {
+        bar->Regex->setChecked(word[2] == '[');
+        bar->Pacer().Reset();
+        std::vector<double> turns;
+        const auto start = Clock::now();
+        bar->Field->setText(QString::fromLatin1(word));
+        while (bar->StatusText().isEmpty() || !bar->Search().Done(std::size_t(text->LineCount()))) {
+            const auto turn = Clock::now();
+            QCoreApplication::processEvents();
+            turns.push_back(Ms(Clock::now() - turn));
+        }
+        const double total = Ms(Clock::now() - start);
+        std::printf("find bar %-8s %s: typing to status %.2f ms, %zu loop turns, longest turn "
+                    "%.2f ms\n",
+                    word, bar->StatusText().toLatin1().constData(), total, turns.size(),
+                    turns.empty() ? 0.0 : *std::max_element(turns.begin(), turns.end()));
+        // The same, its parts apart: the search with its selection, then a paint.
+        bar->Field->clear();
+        bar->Pacer().Reset();
+        auto part = Clock::now();
+        bar->Field->setText(QString::fromLatin1(word));
+        bar->Finish();
+        const double search = Ms(Clock::now() - part);
+        part = Clock::now();
+        text->Flush();
+        std::printf("    search and selection %.2f ms, a paint %.2f ms\n", search,
+                    Ms(Clock::now() - part));
+        bar->Field->clear();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace ivok;
+    QApplication app(argc, argv);
     const std::vector<std::string> lines = FullWindow();
     const TTextSearch::TLineSource source = [&lines](std::size_t i) {
         return std::string_view(lines[i]);
@@ -127,5 +189,6 @@ int main() {
     const double linkMs = Ms(Clock::now() - start) / 10;
     std::printf("links: %.2f ms for the window (%.0f ns a line), %zu links\n", linkMs,
                 linkMs * 1e6 / double(lines.size()), links / 10);
+    FindBarOverFullWindow(lines);
     return 0;
 }

@@ -123,9 +123,10 @@ const THighlightRule* THighlighter::Match(std::string_view line) const {
         }
         const auto c = static_cast<unsigned char>(line[at]);
         const bool word = isWord[c] != 0;
-        if (word && !inWord && WordStartsAt(line, at)) {
+        if (word && !inWord) {
+            // Most words start with a byte no rule starts with: the boundary rules wait.
             const auto& bucket = ByFirstByte[fold[c]];
-            if (!bucket.empty()) {
+            if (!bucket.empty() && WordStartsAt(line, at)) {
                 consider(bucket, at);
             }
         }

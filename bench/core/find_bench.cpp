@@ -80,7 +80,12 @@ void FindBarOverFullWindow(const std::vector<std::string>& lines) {
     text->Flush();
     std::printf("text window: %d lines, %d characters\n", text->LineCount(),
                 text->CharacterCount());
+    // The bar's first showing (its widgets polished and painted) before anything is typed, as
+    // Ctrl+F does it.
+    const auto opening = Clock::now();
     bar->Open();
+    QCoreApplication::processEvents();
+    std::printf("find bar opened and painted: %.2f ms\n", Ms(Clock::now() - opening));
     for (const char* word : {"pizza", "user7", "pi[z]+a", "pizza", "user7", "pi[z]+a"}) {
         bar->Regex->setChecked(word[2] == '[');
         bar->Pacer().Reset();

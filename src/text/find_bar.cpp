@@ -18,7 +18,7 @@ namespace {
 // A slice scans about this many bytes; slices follow each other until this much time has
 // gone, then the event loop has its turn.
 constexpr std::size_t kSliceBytes = 16 * 1024;
-constexpr qint64 kSliceLoopMs = 6;
+constexpr qint64 kSliceLoopMs = 4;
 
 // The matches that are not the current one.
 const QColor kMatchBackground(255, 230, 120);

@@ -5,6 +5,7 @@
 #include "text_in.h"
 #include "text_marker.h"
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +52,23 @@ TEST_F(TextInMarker, DrawnOnlyOverNewLinesAndJumpedTo) {
     EXPECT_TRUE(Marker->JumpToMarker());
     EXPECT_EQ(Text.CursorPosition(), Text.PositionOf(31, 0));
     EXPECT_EQ(Text.LineText(31), "line 30");
+    // Drawn across the window under the marked line, and under no other.
+    Text.Flush();
+    const QImage shot = Text.viewport()->grab().toImage();
+    const QColor line = Text.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto ruled = [&](int y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y) != line) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const QRect marked = Text.CharacterRect(Text.PositionOf(30, 0));
+    const QRect next = Text.CharacterRect(Text.PositionOf(31, 0));
+    ASSERT_TRUE(marked.isValid() && next.isValid());
+    EXPECT_TRUE(ruled(marked.bottom()));
+    EXPECT_FALSE(ruled(next.bottom()));
     // Scrolled back when leaving again: the mark stays where it was.
     Text.verticalScrollBar()->setValue(0);
     Deactivate();

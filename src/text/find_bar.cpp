@@ -79,6 +79,13 @@ TFindBar::TFindBar(TTextIn& text, QWidget* parent) : QWidget(parent), Text(text)
     connect(CloseButton, &QPushButton::clicked, this, [this] { Close(); });
     connect(&Text, &TTextIn::LinesDropped, this,
             [this](std::size_t count, std::size_t prepended) { LinesDropped(count, prepended); });
+    // New lines are searched as they come (the search picks up where it stopped).
+    connect(&Text, &TTextIn::TextAdded, this, [this] {
+        if (isVisible() && Searching.Active() && !Refused && !SliceTimer->isActive() &&
+            !PaceTimer->isActive()) {
+            SliceTimer->start();
+        }
+    });
     connect(&Text, &TTextIn::Cleared, this, [this] {
         Searching.Cleared();
         Current = -1;
@@ -155,6 +162,7 @@ void TFindBar::StartSearch() {
     Pace.Searched(Clock.elapsed());
     Current = -1;
     Refused = false;
+    Fresh = true;
     SliceTimer->stop();
     const std::string text = FromQString(Field->text());
     if (text.empty()) {
@@ -200,6 +208,18 @@ void TFindBar::Finish() {
 }
 
 void TFindBar::SearchDone() {
+    const bool fresh = Fresh;
+    Fresh = false;
+    if (!fresh) {
+        // New lines were searched: the count grows, the reader stays where they are.
+        if (Current >= 0) {
+            SetStatus(ToQString(
+                FindStatusText(Current, Searching.Matches().size(), false, false, false)));
+        }
+        ExtendFilter();
+        Text.viewport()->update();
+        return;
+    }
     if (Current < 0 && !Searching.Matches().empty()) {
         // The newest match at or above the bottom of the view: the reader sees it at once.
         const std::vector<TVisibleRow> rows = Text.ShownRows();
@@ -296,14 +316,9 @@ void TFindBar::ShowFilter() {
         return;
     }
     FilterView->ClearAll();
-    int last = -1;
-    for (const TFoundMatch& match : Searching.Matches()) {
-        if (int(match.Line) == last) {
-            continue;
-        }
-        last = int(match.Line);
-        FilterView->AppendText(Text.LineBytes(last), 0, Text.LookAt(last, 0));
-    }
+    FilterShown = 0;
+    FilterLastLine = -1;
+    ExtendFilter();
     FilterView->setPalette(Text.palette());
     FilterView->setGeometry(Text.geometry());
     FilterView->show();
@@ -311,10 +326,32 @@ void TFindBar::ShowFilter() {
     Text.hide();
 }
 
+void TFindBar::ExtendFilter() {
+    if (!FilterView->isVisible() && !(Filter->isChecked() && isVisible())) {
+        return;
+    }
+    const std::vector<TFoundMatch>& matches = Searching.Matches();
+    for (; FilterShown < matches.size(); ++FilterShown) {
+        const auto line = static_cast<long long>(matches[FilterShown].Line);
+        if (line == FilterLastLine) {
+            continue;
+        }
+        FilterLastLine = line;
+        FilterView->AppendText(Text.LineBytes(int(line)), 0, Text.LookAt(int(line), 0));
+    }
+}
+
 void TFindBar::LinesDropped(std::size_t count, std::size_t prepended) {
     const std::size_t before = Searching.Matches().size();
     Searching.LinesDropped(count);
     Searching.LinesPrepended(prepended);
+    // The filter's window keeps its copies; what is left to copy moves with the lines.
+    const std::size_t removed = before - Searching.Matches().size();
+    FilterShown = FilterShown > removed ? FilterShown - removed : 0;
+    FilterLastLine =
+        FilterLastLine - static_cast<long long>(count) >= 0
+            ? FilterLastLine - static_cast<long long>(count) + static_cast<long long>(prepended)
+            : -1;
     if (Current >= 0) {
         Current -= int(before - Searching.Matches().size());
         if (Current < 0) {

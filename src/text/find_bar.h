@@ -76,6 +76,8 @@ private:
     void Select(int index);
     void SetStatus(const QString& text);
     void ShowFilter();
+    // The matches found since the filter was filled join it.
+    void ExtendFilter();
     void LinesDropped(std::size_t count, std::size_t prepended);
 
     TTextIn& Text;
@@ -88,7 +90,10 @@ private:
     QTimer* SliceTimer = nullptr;
     int Current = -1;
     bool WasAtEnd = false;
-    bool Refused = false; // the expression was refused: the status says why
+    bool Refused = false;          // the expression was refused: the status says why
+    bool Fresh = false;            // the search started over and has not finished yet
+    std::size_t FilterShown = 0;   // matches already in the filter's window
+    long long FilterLastLine = -1; // the last line copied there
 };
 
 } // namespace ivok

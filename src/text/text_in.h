@@ -170,6 +170,8 @@ signals:
     void LinesDropped(std::size_t count, std::size_t prepended);
     // The window was emptied.
     void Cleared();
+    // A batch that added text has ended.
+    void TextAdded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

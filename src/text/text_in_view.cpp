@@ -196,6 +196,7 @@ void TTextIn::FinishBatch() {
     if (Batch.NewTextFrom() >= 0) {
         AccessibleTextAppended(*this, Batch.NewTextFrom());
         Batch.NewTextTold();
+        emit TextAdded();
     }
     if (OnBatchEnd) {
         OnBatchEnd();

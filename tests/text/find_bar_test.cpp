@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The find bar over a text window: the names a screen reader reads, the keys that step through
 // the matches with the words they show, the toggles, the selection of the current match, the
-// marks on screen, the filter of matching lines, and Escape back to the end.
+// marks on screen, the filter of matching lines (new lines included), and Escape back to the
+// end.
 #include "find_bar.h"
 #include "support.h"
 #include "text_in.h"
@@ -183,6 +184,14 @@ TEST_F(FindBarTest, TheFilterShowsOnlyMatchingLinesInTheirOrder) {
     EXPECT_FALSE(Text->isVisible());
     EXPECT_EQ(Bar->FilterView->Lines(),
               (std::vector<std::string>{"", "ann: hello", "bob: hi ann", "ann: later"}));
+    EXPECT_EQ(Bar->StatusText(), QStringLiteral("3 of 3"));
+    // New lines are searched as they come: the filter and the count follow.
+    Add("dee: nothing");
+    Add("ann: again");
+    Bar->Finish();
+    EXPECT_EQ(Bar->FilterView->Lines(), (std::vector<std::string>{"", "ann: hello", "bob: hi ann",
+                                                                  "ann: later", "ann: again"}));
+    EXPECT_EQ(Bar->StatusText(), QStringLiteral("3 of 4"));
     Type(QStringLiteral("bye"));
     EXPECT_EQ(Bar->FilterView->Lines(), (std::vector<std::string>{"", "cid: bye"}));
     QTest::mouseClick(Bar->Filter, Qt::LeftButton);

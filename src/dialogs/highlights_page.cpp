@@ -5,6 +5,7 @@
 #include "dialog_follower.h"
 #include "highlight.h"
 #include "qt_pattern_engine.h"
+#include "quiet_list.h"
 #include "style_pickers.h"
 #include "widget_text.h"
 
@@ -29,7 +30,7 @@ THighlightsPage::THighlightsPage(TSettings settings, QWidget* parent)
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
 
-    Rules = new QListWidget(this);
+    Rules = new TQuietList(this);
     Rules->setObjectName(QStringLiteral("HighlightRules"));
     Rules->setAccessibleName(QStringLiteral("Highlight rules"));
     Add = new QPushButton(QStringLiteral("&Add"), this);

@@ -159,7 +159,9 @@ bool TFormIVOK::IsReadingKey(int key) {
 }
 
 std::vector<QWidget*> TFormIVOK::Panes() const {
-    std::vector<QWidget*> panes{TextSend, TextIn};
+    // While the find bar filters the conversation, its window of matching lines stands in.
+    QWidget* conversation = FindBar->FilterView->isVisible() ? FindBar->FilterView : TextIn;
+    std::vector<QWidget*> panes{TextSend, conversation};
     if (ListBoxMC->isVisible()) {
         panes.push_back(ListBoxMC);
     }

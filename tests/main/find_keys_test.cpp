@@ -5,6 +5,7 @@
 #include "ivok.h"
 #include "support.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +78,19 @@ TEST_F(FindKeysTest, CtrlFWithASelectionSearchesForIt) {
     EXPECT_EQ(Bar->Field->text(), QStringLiteral("sure"));
     Bar->Finish();
     EXPECT_EQ(Bar->StatusText(), QStringLiteral("1 of 1"));
+}
+
+TEST_F(FindKeysTest, CtrlTabReachesTheMatchingLinesWhileTheyStandIn) {
+    QTest::keyClick(Input, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Bar->Field, QStringLiteral("pizza"));
+    Bar->Finish();
+    Bar->Filter->setChecked(true);
+    ASSERT_TRUE(Bar->FilterView->isVisible());
+    EXPECT_EQ(Bar->FilterView->geometry(), Text->geometry());
+    Input->setFocus();
+    QTest::keyClick(Input, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(Bar->FilterView->hasFocus());
+    EXPECT_EQ(Bar->FilterView->LineCount(), 3); // an empty first line, then the two matches
 }
 
 TEST_F(FindKeysTest, CtrlMJumpsToTheFirstUnreadLine) {

@@ -89,6 +89,8 @@ TFindBar::TFindBar(TTextIn& text, QWidget* parent) : QWidget(parent), Text(text)
     connect(&Text, &TTextIn::Cleared, this, [this] {
         Searching.Cleared();
         Current = -1;
+        // Found again from nothing: the status and the filter start over.
+        Fresh = true;
         if (Searching.Active()) {
             SliceTimer->start();
         }
@@ -210,8 +212,9 @@ void TFindBar::Finish() {
 void TFindBar::SearchDone() {
     const bool fresh = Fresh;
     Fresh = false;
-    if (!fresh) {
-        // New lines were searched: the count grows, the reader stays where they are.
+    // New lines were searched: the count grows, the reader stays where they are (unless these
+    // are the first matches at all).
+    if (!fresh && (Current >= 0 || Searching.Matches().empty())) {
         if (Current >= 0) {
             SetStatus(ToQString(
                 FindStatusText(Current, Searching.Matches().size(), false, false, false)));

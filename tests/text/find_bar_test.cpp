@@ -194,6 +194,15 @@ TEST_F(FindBarTest, TheFilterShowsOnlyMatchingLinesInTheirOrder) {
     EXPECT_EQ(Bar->StatusText(), QStringLiteral("3 of 4"));
     Type(QStringLiteral("bye"));
     EXPECT_EQ(Bar->FilterView->Lines(), (std::vector<std::string>{"", "cid: bye"}));
+    // A cleared window starts the count and the filter over.
+    Text->ClearAll();
+    Bar->Finish();
+    EXPECT_EQ(Bar->StatusText(), QStringLiteral("No match"));
+    EXPECT_EQ(Bar->FilterView->Lines(), (std::vector<std::string>{}));
+    Add("eve: bye all");
+    Bar->Finish();
+    EXPECT_EQ(Bar->StatusText(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(Bar->FilterView->Lines(), (std::vector<std::string>{"", "eve: bye all"}));
     QTest::mouseClick(Bar->Filter, Qt::LeftButton);
     EXPECT_FALSE(Bar->FilterView->isVisible());
     EXPECT_TRUE(Text->isVisible());

@@ -166,6 +166,19 @@ int main(int argc, char** argv) {
                                "Me=0x0000FF,10,i\r\nMyTalk=0x009900,11,ib\r\n")
                            .arg(server.Port)
                            .toUtf8());
+        // IVOK_BENCH_HIGHLIGHTS=1: twenty highlight rules (the login and 19 words) on.
+        if (qEnvironmentVariableIntValue("IVOK_BENCH_HIGHLIGHTS") == 1) {
+            const char* const words[] = {"pizza", "cake",  "tea",   "coffee", "delete",
+                                         "bob",   "alice", "hello", "urgent", "help",
+                                         "admin", "kick",  "ban",   "zed",    "quit",
+                                         "meet",  "later", "party", "news"};
+            QString section = QStringLiteral("[Highlights]\r\nCount=20\r\nLogin1=yes\r\n");
+            int n = 2;
+            for (const char* word : words) {
+                section += QStringLiteral("Text%1=%2\r\n").arg(n++).arg(QLatin1String(word));
+            }
+            settings.write(section.toUtf8());
+        }
     }
     const auto createStart = Clock::now();
     ivok::TFormIVOK form(QFile::encodeName(dir.path()).toStdString());

@@ -210,11 +210,15 @@ void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
 }
 
 void ClientCore::ShowInWindow(std::string_view text, TextCategory category, bool noDisplay,
-                              bool followEnd) {
+                              bool followEnd, const THighlightRule* highlight) {
     if (!noDisplay) {
         ShownText.Append(text, [this](std::string_view line) { LogLines.Append(line); });
     }
-    View.AppendLine(text, category, CurrentStyle.look(category), noDisplay, followEnd);
+    TFontParam look = CurrentStyle.look(category);
+    if (highlight != nullptr) {
+        look.Color = highlight->Color;
+    }
+    View.AppendLine(text, category, look, noDisplay, followEnd);
 }
 
 void ClientCore::InsertInWindow(std::string_view text, const TFontParam& look) {

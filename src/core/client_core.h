@@ -21,6 +21,7 @@
 
 #include "classify.h"
 #include "connection.h"
+#include "highlight.h"
 #include "input_logic.h"
 #include "log_spool.h"
 #include "presence.h"
@@ -139,6 +140,9 @@ public:
     const std::string& SoundOpenCommand() const { return SoundOpen; }
     // The options dialog chose another sound file: the next beep opens this command's file.
     void SetSoundOpenCommand(std::string command) { SoundOpen = std::move(command); }
+    // The highlight rules (at start and after the options dialog); `engine` compiles the
+    // expressions among them and must outlive the core.
+    void SetHighlightRules(const THighlightRules& rules, const IPatternEngine* engine);
 
     // --- session lifecycle ---
     // Throws TPortError when the session's port is not a decimal number (nothing is opened).
@@ -301,15 +305,20 @@ private:
     void SendBootCommandOnce();
     // `stampCut`: the away time stamp already left the line.
     void UpdateRosterFromSentence(const std::string& line, bool stampCut);
-    void ShowLine(const std::string& line, TextCategory category);
+    // A highlighted line takes its rule's colour over the category's look.
+    void ShowLine(const std::string& line, TextCategory category, const THighlightRule* highlight);
     // A line of the client's own in the text window, in the server's look.
     void ShowNotice(std::string_view text);
     // What the text window is told to show, through the core's copy of its lines: the lines
     // the window drops to make room go to the log before the window is told.
-    void ShowInWindow(std::string_view text, TextCategory category, bool noDisplay, bool followEnd);
+    void ShowInWindow(std::string_view text, TextCategory category, bool noDisplay, bool followEnd,
+                      const THighlightRule* highlight = nullptr);
     void InsertInWindow(std::string_view text, const TFontParam& look);
     void ClearWindow();
-    void CopyToAwayWindow(const std::string& line, TextCategory category);
+    void CopyToAwayWindow(const std::string& line, TextCategory category,
+                          const THighlightRule* highlight);
+    // The rule that highlights a received line (null for none), its sound already played.
+    const THighlightRule* HighlightLine(const std::string& line, TextCategory category);
     void CloseSocket();
     // The connection (or an attempt to make one) ended: the reconnect policy decides whether a
     // wait begins.
@@ -344,6 +353,7 @@ private:
     TRoster Roster;
     TInputHistory History;
     TCompletion Completion;
+    THighlighter Highlights;
     TLogSpool LogLines;
     TWindowText ShownText;
     TDateTime StartTime;

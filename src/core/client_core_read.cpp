@@ -187,8 +187,9 @@ std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLin
     const std::size_t tableBytes = ReadWhoTableHeader(line, afterLine);
     SendBootCommandOnce();
     UpdateRosterFromSentence(line, stampCut);
-    ShowLine(line, category);
-    CopyToAwayWindow(line, category);
+    const THighlightRule* highlight = HighlightLine(line, category);
+    ShowLine(line, category, highlight);
+    CopyToAwayWindow(line, category, highlight);
     FollowEndMark = false;
     return tableBytes;
 }
@@ -358,15 +359,18 @@ void ClientCore::UpdateRosterFromSentence(const std::string& line, bool stampCut
     }
 }
 
-void ClientCore::ShowLine(const std::string& line, TextCategory category) {
+void ClientCore::ShowLine(const std::string& line, TextCategory category,
+                          const THighlightRule* highlight) {
     const bool noDisplay = line == kNoDisplayText;
-    ShowInWindow(noDisplay ? std::string_view{} : Trimmed(line), category, noDisplay,
-                 FollowEndMark);
+    ShowInWindow(noDisplay ? std::string_view{} : Trimmed(line), category, noDisplay, FollowEndMark,
+                 highlight);
 }
 
-// While away, the lines for the user go to the away window as well.
-void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category) {
-    if (Preferences.AwayWin && Presence.Away() && (category == tcMe || category == tcAboutMe)) {
+// While away, the lines for the user (and the highlighted ones) go to the away window as well.
+void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category,
+                                  const THighlightRule* highlight) {
+    if (Preferences.AwayWin && Presence.Away() &&
+        (category == tcMe || category == tcAboutMe || highlight != nullptr)) {
         View.AwayAppend(std::string(RightTrimmed(line)));
     }
 }

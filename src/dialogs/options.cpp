@@ -6,6 +6,7 @@
 #include "buttons_page.h"
 #include "dialog_frame.h"
 #include "general_page.h"
+#include "highlights_page.h"
 #include "mnemonics.h"
 #include "notify_page.h"
 #include "sessions_page.h"
@@ -51,6 +52,8 @@ TFormOptions::TFormOptions(TSettings settings, TMainParam& handOver,
     PageControl->addTab(new TSpeechPage(SettingsFile, PageControl), QStringLiteral("Speech"));
     PageControl->addTab(new TNotifyPage(SettingsFile, PageControl),
                         QStringLiteral("Notifications"));
+    PageControl->addTab(new THighlightsPage(SettingsFile, PageControl),
+                        QStringLiteral("Highlights"));
     PageControl->setCurrentIndex(kPageGeneral);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         const int leaving = ShownPage;

@@ -2,6 +2,7 @@
 // TFormIVOK: creation, showing, layout, closing, the tray icon, the clock and the options hook.
 #include "ivok.h"
 
+#include "address_opener.h"
 #include "away.h"
 #include "close_steps.h"
 #include "font_registration.h"
@@ -12,6 +13,7 @@
 #include "select.h"
 #include "speech.h"
 #include "system_signals.h"
+#include "text_links.h"
 #include "tray_icon.h"
 #include "virtual_keys.h"
 #include "widget_text.h"
@@ -47,7 +49,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     // 1. The window sees keys before the focused control.
     KeyPreview = new TKeyPreview(this);
     KeyPreview->OnKeyDown = [this](const QKeyEvent& event) {
-        if (SpeechKey(event)) {
+        if (SpeechKey(event) || FindKey(event)) {
             return;
         }
         FormKeyDown(VirtualKeyCode(event), event.modifiers());
@@ -85,6 +87,7 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     ClientCore& core = Core();
     core.LoadSettings();
     ReloadSpeechSettings();
+    ReloadHighlightRules();
     // 7. TextIn.
     TextIn->SetBackground(core.Style().Background);
     TextIn->setEnabled(false);
@@ -143,6 +146,15 @@ void TFormIVOK::CreateControls() {
             FillUsers();
         }
     };
+    // Web addresses open through the same checks as "Open URL".
+    connect(new TTextLinks(*TextIn), &TTextLinks::LinkClicked, this,
+            [](const QString& address) { OpenAddress(FromQString(address)); });
+    ReadMarker = new TTextMarker(*TextIn);
+    FindBar = new TFindBar(*TextIn, this);
+    connect(FindBar, &TFindBar::Closed, this, [this] {
+        FormResize();
+        TextSend->setFocus();
+    });
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });
     connect(TextSend, &TInputLine::FocusGained, this, [this] { TextSendEnter(); });
@@ -443,7 +455,14 @@ void TFormIVOK::FormResize() {
 
     StatusBar->setVisible(layout.StatusVisible);
     ListBoxMC->setVisible(layout.ListVisible);
-    TextIn->setGeometry(layout.TextIn);
+    QRect textRect = layout.TextIn;
+    if (FindBar->isVisible()) {
+        // The find bar takes the bottom of the text window's place.
+        const int barHeight = FindBar->sizeHint().height();
+        textRect.setHeight(std::max(1, textRect.height() - barHeight));
+        FindBar->setGeometry(textRect.left(), textRect.bottom() + 1, textRect.width(), barHeight);
+    }
+    TextIn->setGeometry(textRect);
     TextSend->setGeometry(layout.Input);
     ListBoxMC->setGeometry(layout.List);
     StatusBar->setGeometry(layout.Status);
@@ -532,6 +551,7 @@ void TFormIVOK::ShowOptions() {
     }
     Guarded([&core, &handOver] { core.ApplyOptions(handOver.Main); });
     ReloadSpeechSettings();
+    ReloadHighlightRules();
 }
 
 // --- menus ---

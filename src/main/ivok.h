@@ -7,6 +7,7 @@
 
 #include "client_core.h"
 #include "client_socket.h"
+#include "find_bar.h"
 #include "idle_away.h"
 #include "input_line.h"
 #include "notify_settings.h"
@@ -18,6 +19,7 @@
 #include "speech_settings.h"
 #include "status_bar.h"
 #include "text_in.h"
+#include "text_marker.h"
 #include "users_list.h"
 #include "version.h"
 #include "who_spoke.h"
@@ -171,11 +173,17 @@ public:
     void UseSpeechEngine(std::unique_ptr<TSpeechEngine> engine);
     // Reads the [Speech] preferences again (at start and after the options dialog's Ok).
     void ReloadSpeechSettings();
+    // Reads the [Highlights] rules again and gives them to the core (at start and after Ok).
+    void ReloadHighlightRules();
     const TSpeechParam& SpeechSettings() const { return SpeechPrefs; }
     const TRecentTells& RecentTells() const { return Tells; }
     // Alt+1 .. Alt+9 say the last tells again (newest first), Alt+0 stops speaking. True when
     // `event` was one of these keys.
     bool SpeechKey(const QKeyEvent& event);
+    // Ctrl+F opens the find bar (with the selection as its text); Ctrl+G / Ctrl+Shift+G go to
+    // the next / previous match while it is open; Ctrl+M jumps to the first unread line. True
+    // when `event` was one of these keys.
+    bool FindKey(const QKeyEvent& event);
 
     // --- notifications, who spoke when, away when idle ---
     // The [Notifications] and [Presence] preferences again (with the speech ones).
@@ -241,6 +249,8 @@ private:
 
     // --- controls (tests find them by their object names) ---
     TTextIn* TextIn = nullptr;              // "TextIn"
+    TFindBar* FindBar = nullptr;            // "FindBar", under TextIn while open
+    TTextMarker* ReadMarker = nullptr;      // TextIn's "read up to here" line
     TInputLine* TextSend = nullptr;         // "TextSend"
     TListBoxMC* ListBoxMC = nullptr;        // "ListBoxMC"
     TStatusBar* StatusBar = nullptr;        // "StatusBar"

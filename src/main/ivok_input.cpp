@@ -108,6 +108,30 @@ void TFormIVOK::TextSendEnter() {
 
 // --- keys ---
 
+bool TFormIVOK::FindKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event.key() == Qt::Key_F && mods == Qt::ControlModifier) {
+        FindBar->Open();
+        FormResize();
+        return true;
+    }
+    if (event.key() == Qt::Key_M && mods == Qt::ControlModifier) {
+        if (ReadMarker->JumpToMarker()) {
+            TextIn->setFocus();
+        }
+        return true;
+    }
+    // Ctrl+G and Ctrl+Shift+G from anywhere in the window while the bar is open (inside the
+    // bar it takes them itself).
+    if (event.key() == Qt::Key_G && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier &&
+        FindBar->isVisible() && !FindBar->isAncestorOf(QApplication::focusWidget())) {
+        FindBar->Step((mods & Qt::ShiftModifier) != 0);
+        return true;
+    }
+    return false;
+}
+
 void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     const bool ctrl = (shift & Qt::ControlModifier) != 0;
     if (key == vk::Tab && (ctrl || (shift & Qt::ShiftModifier) != 0)) {
@@ -115,6 +139,10 @@ void TFormIVOK::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
         if (ctrl) {
             CyclePanes((shift & Qt::ShiftModifier) == 0);
         }
+        return;
+    }
+    // The find bar's keys (Enter, Escape, Ctrl+G) are its own while the focus is in it.
+    if (FindBar->isVisible() && FindBar->isAncestorOf(QApplication::focusWidget())) {
         return;
     }
     if (TextIn->hasFocus() && IsReadingKey(key)) {
@@ -131,7 +159,9 @@ bool TFormIVOK::IsReadingKey(int key) {
 }
 
 std::vector<QWidget*> TFormIVOK::Panes() const {
-    std::vector<QWidget*> panes{TextSend, TextIn};
+    // While the find bar filters the conversation, its window of matching lines stands in.
+    QWidget* conversation = FindBar->FilterView->isVisible() ? FindBar->FilterView : TextIn;
+    std::vector<QWidget*> panes{TextSend, conversation};
     if (ListBoxMC->isVisible()) {
         panes.push_back(ListBoxMC);
     }

@@ -49,7 +49,10 @@ TTextIn::TTextIn(QWidget* parent)
     SetFontName("");
 }
 
-TTextIn::~TTextIn() = default;
+TTextIn::~TTextIn() {
+    // Child decorators go with the window after this: none is asked to paint any more.
+    Decorators.clear();
+}
 
 // --- looks ---
 
@@ -151,6 +154,7 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     if (DropNotice) {
         RenewDropNotice(DroppedCount);
     }
+    emit LinesDropped(went, DropNotice ? 1 : 0);
 }
 
 void TTextIn::RenewDropNotice(std::size_t droppedLines) {
@@ -229,6 +233,7 @@ void TTextIn::ClearAll() {
     }
     // A batch reopened on the empty window starts from its top.
     Batch.StartFrom(0);
+    emit Cleared();
 }
 
 std::vector<std::string> TTextIn::Lines() const {

@@ -20,6 +20,7 @@
 #include "remembered_bottom.h"
 #include "settings.h"
 #include "text_batch.h"
+#include "text_decorator.h"
 #include "text_layout.h"
 #include "text_looks.h"
 #include "text_painter.h"
@@ -145,6 +146,19 @@ public:
     // Lays out and repaints now what a frame would (tests; the window does it by itself).
     void Flush();
 
+    // --- marks over the rows (links, found text, the read marker), asked at each paint ---
+    // A decorator that is a child of the window stays until the window goes.
+    void AddDecorator(const ITextDecorator* decorator);
+    void RemoveDecorator(const ITextDecorator* decorator);
+    // The bytes of `line` (Windows-1252), valid until the window changes.
+    std::string_view LineBytes(int line) const;
+    // The rows on screen now.
+    std::vector<TVisibleRow> ShownRows() const { return VisibleRows(); }
+    // The view shows the last row.
+    bool AtEnd() const;
+    // Scrolls to the last row.
+    void ScrollToEnd();
+
 signals:
     // A mouse button was released over the window, after the selection was made (`pos` in
     // this window's coordinates).
@@ -152,6 +166,12 @@ signals:
     // A printable key, Backspace or Enter pressed here: it is meant for the input line (a kept
     // selection holds the focus here, but the user is typing).
     void TypingKey(QKeyEvent* event);
+    // The `count` oldest lines went, then `prepended` lines (the drop notice) came in front.
+    void LinesDropped(std::size_t count, std::size_t prepended);
+    // The window was emptied.
+    void Cleared();
+    // A batch that added text has ended.
+    void TextAdded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -223,6 +243,7 @@ private:
     QPoint DoubleClickAt;
     QTimer* DragScroll = nullptr; // scrolls while a drag is held past an edge
     QPoint DragPoint;
+    std::vector<const ITextDecorator*> Decorators;
 };
 
 // Modal dialogs during line processing. A read event holds the text window in one edit batch

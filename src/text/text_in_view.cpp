@@ -196,6 +196,7 @@ void TTextIn::FinishBatch() {
     if (Batch.NewTextFrom() >= 0) {
         AccessibleTextAppended(*this, Batch.NewTextFrom());
         Batch.NewTextTold();
+        emit TextAdded();
     }
     if (OnBatchEnd) {
         OnBatchEnd();
@@ -250,18 +251,53 @@ void TTextIn::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Active, QPalette::Base));
     // A selection shows while the window has the focus only, as a text window's does.
     std::vector<TTextDecoration> decorations;
+    const std::vector<TVisibleRow> rows = VisibleRows();
+    for (const ITextDecorator* decorator : Decorators) {
+        decorator->Decorate(rows, decorations);
+    }
+    // The selection last: its colours win over the other marks.
     if (HasSelection() && hasFocus()) {
         decorations.push_back(
             TTextDecoration{SelectionStart(), SelectionEnd(),
                             palette().color(QPalette::Active, QPalette::Highlight),
                             palette().color(QPalette::Active, QPalette::HighlightedText), false});
     }
-    for (const TVisibleRow& row : VisibleRows()) {
+    if (!Decorators.empty()) {
+        decorations = MergeDecorations(decorations);
+    }
+    for (const TVisibleRow& row : rows) {
         if (row.Top + row.Height < event->rect().top() || row.Top > event->rect().bottom()) {
             continue;
         }
         Painter.PaintRow(painter, row, kMargin, decorations);
     }
+    for (const ITextDecorator* decorator : Decorators) {
+        decorator->PaintOver(painter, rows, viewport()->width());
+    }
+}
+
+void TTextIn::AddDecorator(const ITextDecorator* decorator) {
+    Decorators.push_back(decorator);
+    viewport()->update();
+}
+
+void TTextIn::RemoveDecorator(const ITextDecorator* decorator) {
+    std::erase(Decorators, decorator);
+    viewport()->update();
+}
+
+std::string_view TTextIn::LineBytes(int line) const {
+    return Store.LineBytes(std::size_t(std::clamp(line, 0, LineCount() - 1)));
+}
+
+bool TTextIn::AtEnd() const {
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->value() >= bar->maximum();
+}
+
+void TTextIn::ScrollToEnd() {
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 // --- geometry ---

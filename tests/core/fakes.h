@@ -32,6 +32,7 @@ class FakeView : public IView {
 public:
     // What the user sees, in order.
     std::vector<ShownLine> Lines;
+    std::vector<TFontParam> Looks; // the look of each of Lines
     std::vector<std::string> Inserts;
     std::string Document; // TextIn's text: "\n" before every appended line
     int Clears = 0;
@@ -67,9 +68,10 @@ public:
     bool UsersShown = false;
     bool MainVisible = true;
 
-    void AppendLine(std::string_view text, int category, const TFontParam&, bool noDisplay,
+    void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
                     bool followEnd) override {
         Lines.push_back({std::string(text), category, noDisplay, followEnd});
+        Looks.push_back(look);
         if (!noDisplay) {
             Document += '\n';
             Document += text;

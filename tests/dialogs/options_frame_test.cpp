@@ -24,12 +24,12 @@ TEST_F(OptionsTest, FramePagesAndButtons) {
     Start();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("IVOK Options"));
     auto* pages = Find<QTabWidget>("PageControl");
-    ASSERT_EQ(pages->count(), 7);
-    const char* names[] = {"General", "Connections", "Styles1",      "Styles2",
-                           "About",   "Speech",      "Notifications"};
-    const char* captions[] = {"General", "Connections", "Styles",       "More Styles",
-                              "About",   "Speech",      "Notifications"};
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(pages->count(), 8);
+    const char* names[] = {"General", "Connections", "Styles1",       "Styles2",
+                           "About",   "Speech",      "Notifications", "Highlights"};
+    const char* captions[] = {"General", "Connections", "Styles",        "More Styles",
+                              "About",   "Speech",      "Notifications", "Highlights"};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(pages->widget(i)->objectName(), QLatin1String(names[i]));
         EXPECT_EQ(pages->tabText(i), QLatin1String(captions[i]));
     }

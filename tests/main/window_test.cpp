@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace ivok::test {
@@ -117,6 +118,21 @@ TEST_F(MainWindowTest, TheClockTicksOnlyWhileTheStatusBarIsShown) {
         }
         ticked = step.Ticking;
     }
+}
+
+TEST_F(MainWindowTest, TheFirstShowingsWorkWaitsUntilTheWindowIsOnScreen) {
+    // A dialog the first showing opens (the options on a first start) is built only once the
+    // window has been painted.
+    Create("[Main]\r\nAutorun=no\r\n");
+    bool ran = false;
+    bool exposed = false;
+    Form->FirstShowing = [&] {
+        ran = true;
+        exposed = Form->windowHandle()->isExposed();
+    };
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_TRUE(exposed);
 }
 
 TEST_F(MainWindowTest, OnlyARightClickOnTheStatusBarRunsTheOptions) {

@@ -61,7 +61,7 @@ mkdir -p "$work/home"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export QT_QPA_PLATFORM=xcb
 
-"$bare" &
+"$bare" 2>/dev/null &
 pids+=($!)
 bare_pid=$!
 bare_window=$(window_of "$bare_pid" bare)
@@ -69,7 +69,7 @@ sleep 2
 xdotool windowfocus --sync "$bare_window"
 measure "bare Qt window, focused" "$bare_pid"
 
-"$qelsim" --host 127.0.0.1 --port 0 --guest --bots 0 --deterministic > "$work/qel-sim.out" &
+"$qelsim" --host 127.0.0.1 --port 0 --guest --bots 0 --deterministic > "$work/qel-sim.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     grep -q 'listening on port' "$work/qel-sim.out" && break

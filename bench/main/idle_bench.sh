@@ -27,12 +27,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-switches() { # pid [main]: voluntary context switches of the window's thread or of all threads
-    if [ "${2:-}" = main ]; then
-        awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"
-    else
-        cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'
-    fi
+switches() { # pid: "tid voluntary-switches" for each thread of the process
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v t="${task##*/}" '/^voluntary_ctxt_switches/ { print t, $2 }' "$task/status" \
+            2>/dev/null || true
+    done
+}
+
+# The wake-ups between two snapshots, of the window's thread (pid) or of all threads. A thread
+# that ended meanwhile (a pool thread lets go after 30 s idle) counts for nothing, one that
+# began counts from zero.
+wakeups() { # before-file after-file pid [main]
+    awk -v main="${4:-}" -v pid="$3" 'NR == FNR { before[$1] = $2; next }
+        main == "" || $1 == pid { n += $2 - ($1 in before ? before[$1] : 0) }
+        END { print n + 0 }' "$1" "$2"
 }
 
 rss_mb() { # field of /proc/PID/status in MB
@@ -42,14 +51,14 @@ rss_mb() { # field of /proc/PID/status in MB
 # Prints "label: VmRSS X MB (anonymous Y MB), wake-ups A/s (window thread), B/s (all threads)".
 measure() {
     local label=$1 pid=$2
-    local main0 all0 main1 all1
-    main0=$(switches "$pid" main)
-    all0=$(switches "$pid")
+    switches "$pid" > "$work/before"
     sleep "$seconds"
-    main1=$(switches "$pid" main)
-    all1=$(switches "$pid")
+    switches "$pid" > "$work/after"
+    local main all
+    main=$(wakeups "$work/before" "$work/after" "$pid" main)
+    all=$(wakeups "$work/before" "$work/after" "$pid")
     awk -v l="$label" -v r="$(rss_mb "$pid" VmRSS)" -v p="$(rss_mb "$pid" RssAnon)" \
-        -v m=$((main1 - main0)) -v a=$((all1 - all0)) -v s="$seconds" \
+        -v m="$main" -v a="$all" -v s="$seconds" \
         'BEGIN { printf "%s: VmRSS %s MB (anonymous %s MB), wake-ups %.1f/s (window thread), %.1f/s (all threads)\n", l, r, p, m / s, a / s }'
 }
 

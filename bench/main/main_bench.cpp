@@ -10,6 +10,7 @@
 // the next turn of the event loop); IVOK_BENCH_A11Y=1 counts the accessibility events the
 // window raises, as if a screen reader listened.
 #include "away.h"
+#include "burst_lines.h"
 #include "event_wait.h"
 #include "ivok.h"
 #include "name.h"
@@ -52,26 +53,6 @@ std::string PeakMemory() {
         }
     }
     return "?";
-}
-
-std::string BurstLine(int i) {
-    switch (i % 6) {
-    case 0:
-        return "<bob> line " + std::to_string(i) + " of ordinary talk in the hall";
-    case 1:
-        // Arrivals and departures in pairs, so the roster stays small as in a real room.
-        return (i / 6) % 2 == 0
-                   ? "<Qel> guest" + std::to_string((i / 12) % 50) + " comes in !"
-                   : "<Qel> guest" + std::to_string((i / 12) % 50) + " leaves the chat.";
-    case 2:
-        return "<Qel> bob tells you: private line " + std::to_string(i);
-    case 3:
-        return "<ann> my own words, number " + std::to_string(i);
-    case 4:
-        return "<Qel> * bob waves at everybody " + std::to_string(i);
-    default:
-        return "<carl> ann: a line about you " + std::to_string(i);
-    }
 }
 
 // Says nothing, and is done at the next turn of the event loop.
@@ -125,8 +106,8 @@ private:
         BurstStart = Clock::now();
         std::string chunk;
         for (int i = 0; i < Lines; ++i) {
-            std::string line = BurstLine(i) + "\r\n";
-            if (chunk.size() + line.size() > 16000) {
+            std::string line = ivok::bench::BurstLine(i) + "\r\n";
+            if (chunk.size() + line.size() > ivok::bench::kBurstChunkBytes) {
                 BurstBytes += chunk.size();
                 SendAll(fd, chunk);
                 chunk.clear();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "first_start.h"
 
+#include "ini_file.h"
 #include "ivok.h"
 #include "options.h"
 #include "options_bridge.h"
@@ -38,6 +39,8 @@ bool IsFirstStart(const std::string& programDirectory) {
 void WriteFirstStartSettings(const std::string& programDirectory) {
     TSettings settings;
     settings.OpenSettings(programDirectory);
+    // One replacement of the file, synced once, rather than one per record: the window waits on it.
+    IniBatch batch(settings.File_());
     TStyleParam style;
     settings.ReadStyleParam(style, kDefaultStyle); // the defaults: the section does not exist
     settings.WriteStyleParam(kDefaultStyle, style);
@@ -46,6 +49,7 @@ void WriteFirstStartSettings(const std::string& programDirectory) {
     settings.ReadMainParam(main);
     *main.Styles = {kDefaultStyle};
     settings.WriteMainParam(main);
+    batch.UpdateFile();
 }
 
 void OfferFirstSession(TFormIVOK& window, TOptionsOnDemand& options) {

@@ -24,12 +24,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QNetworkInformation>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <array>
 
 namespace ivok {
@@ -40,6 +42,45 @@ QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
 }
+
+// The longest the showing's work waits for the display to say the window is on screen: a
+// window mapped under another one may never be told.
+constexpr int kExposeWaitMs = 500;
+
+// Runs a call once, just after the window's first exposure (which paints it), or after
+// kExposeWaitMs when none comes; `context` going away drops it.
+class TExposeWait : public QObject {
+public:
+    TExposeWait(QWindow* window, QObject* context, std::function<void()> then)
+        : QObject(window), Context(context), Then(std::move(then)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kExposeWaitMs, this, [this] { Fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            Fire(); // queued: the exposure is handled (painted) first
+        }
+        return false;
+    }
+
+private:
+    void Fire() {
+        if (Fired) {
+            return;
+        }
+        Fired = true;
+        if (Context != nullptr) {
+            QMetaObject::invokeMethod(Context, std::move(Then), Qt::QueuedConnection);
+        }
+        deleteLater();
+    }
+
+    QPointer<QObject> Context;
+    std::function<void()> Then;
+    bool Fired = false;
+};
 
 } // namespace
 
@@ -331,9 +372,17 @@ void TFormIVOK::StartSession(const std::string& sectionName) {
 void TFormIVOK::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
-        // After the window is on screen: the picker or the connection may run their own loops.
-        QMetaObject::invokeMethod(
-            this, [this] { FormShow(); }, Qt::QueuedConnection);
+        // After the window is on screen: the picker or the connection may run their own loops,
+        // and a dialog built then (the options on a first start) does not hold up its first
+        // paint.
+        QWindow* window = windowHandle();
+        if (window == nullptr || window->isExposed() || isMinimized() ||
+            testAttribute(Qt::WA_DontShowOnScreen)) {
+            QMetaObject::invokeMethod(
+                this, [this] { FormShow(); }, Qt::QueuedConnection);
+        } else {
+            new TExposeWait(window, this, [this] { FormShow(); });
+        }
     }
 }
 
@@ -454,6 +503,15 @@ void TFormIVOK::FormResize() {
     const TLayout layout = ComputeLayout(in);
 
     StatusBar->setVisible(layout.StatusVisible);
+    // The clock ticks only while it can be seen: a hidden status bar wakes nothing each second.
+    if (layout.StatusVisible != TimerH->isActive()) {
+        if (layout.StatusVisible) {
+            TimerH->start();
+            TimerHTimer();
+        } else {
+            TimerH->stop();
+        }
+    }
     ListBoxMC->setVisible(layout.ListVisible);
     QRect textRect = layout.TextIn;
     if (FindBar->isVisible()) {

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace ivok::test {
@@ -77,6 +79,60 @@ TEST_F(MainWindowTest, BothBarsHiddenGiveTheTextAllButTheInputLine) {
     EXPECT_EQ(FindUsersList(*Form)->geometry().left(), 500 - 82);
     EXPECT_EQ(FindTextSend(*Form)->geometry(), QRect(0, 300 - 21, 500, 21));
     EXPECT_TRUE(FindStatusBar(*Form)->isHidden());
+}
+
+TEST_F(MainWindowTest, TheClockTicksOnlyWhileTheStatusBarIsShown) {
+    Create("[Main]\r\nAutorun=no\r\nShowStatus=no\r\n");
+    QTimer* clock = FindControl<QTimer>(*Form, "TimerH");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->isActive());
+    struct Step {
+        const char* Name;
+        bool ShowStatus; // as the options dialog is left with Ok
+        bool Ticking;
+    };
+    const Step steps[] = {
+        {"shownFromTheOptions", true, true},
+        {"shownStill", true, true},
+        {"hiddenAgain", false, false},
+        {"shownOnceMore", true, true},
+    };
+    bool ticked = false;
+    for (const Step& step : steps) {
+        FindStatusBar(*Form)->SetPanel(TStatusBar::kClockPanel, QString());
+        Form->RunOptionsDialog = [&step](TOptionsHandOver& handOver) {
+            handOver.Main.ShowStatus = step.ShowStatus;
+            return true;
+        };
+        // What F1 does.
+        Form->ShowOptions();
+        Form->FormResize();
+        EXPECT_EQ(clock->isActive(), step.Ticking) << step.Name;
+        EXPECT_EQ(FindStatusBar(*Form)->isHidden(), !step.ShowStatus) << step.Name;
+        if (step.Ticking && !ticked) {
+            // Set at once on showing, not a second later.
+            EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d$")
+                            .match(FindStatusBar(*Form)->Panel(TStatusBar::kClockPanel))
+                            .hasMatch())
+                << step.Name;
+        }
+        ticked = step.Ticking;
+    }
+}
+
+TEST_F(MainWindowTest, TheFirstShowingsWorkWaitsUntilTheWindowIsOnScreen) {
+    // A dialog the first showing opens (the options on a first start) is built only once the
+    // window has been painted.
+    Create("[Main]\r\nAutorun=no\r\n");
+    bool ran = false;
+    bool exposed = false;
+    Form->FirstShowing = [&] {
+        ran = true;
+        exposed = Form->windowHandle()->isExposed();
+    };
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_TRUE(exposed);
 }
 
 TEST_F(MainWindowTest, OnlyARightClickOnTheStatusBarRunsTheOptions) {

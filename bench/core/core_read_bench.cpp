@@ -13,10 +13,11 @@ using namespace ivok;
 class NullView : public IView {
 public:
     std::size_t Shown = 0;
-    void AppendLine(std::string_view text, int, const TFontParam&, bool, bool) override {
+    TDroppedLines AppendLine(std::string_view text, int, const TFontParam&, bool, bool) override {
         Shown += text.size();
+        return {};
     }
-    void InsertAtEnd(std::string_view, const TFontParam&) override {}
+    TDroppedLines InsertAtEnd(std::string_view, const TFontParam&) override { return {}; }
     void ClearText() override {}
     std::vector<std::string> ShownLines() const override { return {}; }
     void SetTextBackground(TColor) override {}

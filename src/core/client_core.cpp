@@ -203,6 +203,12 @@ void ClientCore::LogUpdate() {
     LogLines.Keep();
 }
 
+void ClientCore::LogUpdate(const TDroppedLines& droppedLines) {
+    for (std::size_t line = 0; line < droppedLines.Count(); ++line) {
+        LogLines.Append(droppedLines.Line(line));
+    }
+}
+
 void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
     for (const std::string& line : droppedLines) {
         LogLines.Append(line);
@@ -211,19 +217,21 @@ void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
 
 void ClientCore::ShowInWindow(std::string_view text, TextCategory category, bool noDisplay,
                               bool followEnd) {
-    if (!noDisplay) {
-        ShownText.Append(text, [this](std::string_view line) { LogLines.Append(line); });
+    const TDroppedLines dropped =
+        View.AppendLine(text, category, CurrentStyle.look(category), noDisplay, followEnd);
+    if (!dropped.Empty()) {
+        LogUpdate(dropped);
     }
-    View.AppendLine(text, category, CurrentStyle.look(category), noDisplay, followEnd);
 }
 
 void ClientCore::InsertInWindow(std::string_view text, const TFontParam& look) {
-    ShownText.Insert(text, [this](std::string_view line) { LogLines.Append(line); });
-    View.InsertAtEnd(text, look);
+    const TDroppedLines dropped = View.InsertAtEnd(text, look);
+    if (!dropped.Empty()) {
+        LogUpdate(dropped);
+    }
 }
 
 void ClientCore::ClearWindow() {
-    ShownText.Clear();
     View.ClearText();
 }
 

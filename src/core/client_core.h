@@ -31,7 +31,6 @@
 #include "settings.h"
 #include "view.h"
 #include "who_request.h"
-#include "window_text.h"
 
 #include <array>
 #include <cstddef>
@@ -224,12 +223,11 @@ public:
     // --- logs ---
     // The clear-screen: every line of the text window joins the log buffer for good.
     void LogUpdate();
-    // Lines the full text window dropped, oldest first. They join the log buffer as part of
-    // the window's text: a window emptied without a clear-screen (a session start) forgets them.
-    // The core works them out itself, by the drop rule and the window's capacity.
+    // Lines the full text window dropped, oldest first, as the append that dropped them handed
+    // them back. They join the log buffer as part of the window's text: a window emptied
+    // without a clear-screen (a session start) forgets them.
+    void LogUpdate(const TDroppedLines& droppedLines);
     void LogUpdate(const std::vector<std::string>& droppedLines);
-    // The most characters the text window holds (the view's window is given the same).
-    void SetTextCapacity(std::size_t characters) { ShownText.SetCapacity(characters); }
     void LogSave(const std::string& name);
     std::string CurrentLogFileName() const;
     // Every line of the log buffer, oldest first (read back from its spool).
@@ -304,8 +302,7 @@ private:
     void ShowLine(const std::string& line, TextCategory category);
     // A line of the client's own in the text window, in the server's look.
     void ShowNotice(std::string_view text);
-    // What the text window is told to show, through the core's copy of its lines: the lines
-    // the window drops to make room go to the log before the window is told.
+    // What the text window is told to show; the lines it dropped to make room go to the log.
     void ShowInWindow(std::string_view text, TextCategory category, bool noDisplay, bool followEnd);
     void InsertInWindow(std::string_view text, const TFontParam& look);
     void ClearWindow();
@@ -345,7 +342,6 @@ private:
     TInputHistory History;
     TCompletion Completion;
     TLogSpool LogLines;
-    TWindowText ShownText;
     TDateTime StartTime;
     TDateTime EndTime;
 

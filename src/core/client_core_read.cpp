@@ -171,9 +171,11 @@ std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLin
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
-    std::string partner = Roster.LastTellPartner();
-    const TextCategory category = ClassifyLine(line, Login, partner);
-    Roster.TellPartnerIs(std::move(partner));
+    TClassified classified = ClassifyLine(line, Login);
+    if (classified.TellPartner) {
+        Roster.TellPartnerIs(std::move(*classified.TellPartner));
+    }
+    const TextCategory category = classified.Category;
     if (!LoggedIn()) {
         AnswerLoginPrompts(line);
     }

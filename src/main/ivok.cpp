@@ -135,9 +135,9 @@ void TFormIVOK::CreateControls() {
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     connect(TextIn, &TTextIn::TypingKey, this,
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
-    // The lines a full window drops belong to the session log: the core, which follows the
-    // same drop rule, hands them to it, so the window need not keep them.
-    TextIn->SetKeepDroppedLines(false);
+    // The lines a full window drops belong to the session log: the append that drops them
+    // hands them back to the core, so the window need not keep them.
+    TextIn->SetDroppedLinesGo(TTextIn::TDroppedGo::HandedBack);
     TextIn->OnBatchEnd = [this] {
         if (UsersFillPending) {
             FillUsers();

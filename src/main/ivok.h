@@ -127,9 +127,9 @@ public:
     bool SelectionKept() const { return SelectionKeptMark; }
 
     // --- IView ---
-    void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
-                    bool followEnd) override;
-    void InsertAtEnd(std::string_view text, const TFontParam& look) override;
+    TDroppedLines AppendLine(std::string_view text, int category, const TFontParam& look,
+                             bool noDisplay, bool followEnd) override;
+    TDroppedLines InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
     std::vector<std::string> ShownLines() const override;
     void SetTextBackground(TColor color) override;

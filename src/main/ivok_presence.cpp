@@ -92,12 +92,15 @@ bool TFormIVOK::Attending() const {
 
 void TFormIVOK::NoticeIncoming(std::string_view text, int category) {
     const auto textCategory = static_cast<TextCategory>(category);
-    if (ReadSpokenLine(text, textCategory).Kind != TSpokenKind::None) {
-        Spoken.Heard(text, textCategory, Now());
-        if (PresencePrefs.SortBySpoken) {
-            FillUsers(); // the speaker moves up
-        } else {
+    if (const TSpokenLine spoken = ReadSpokenLine(text, textCategory);
+        spoken.Kind != TSpokenKind::None) {
+        Spoken.Spoke(spoken.Sender, Now());
+        if (!PresencePrefs.SortBySpoken) {
             ListBoxMC->viewport()->update();
+        } else if (TextIn->InBatch()) {
+            UsersFillPending = true; // the speaker moves up once the read's lines are in
+        } else {
+            FillUsers(); // the speaker moves up
         }
     }
     Notices->Line(text, textCategory, Attending());

@@ -67,17 +67,32 @@ public:
     bool UsersShown = false;
     bool MainVisible = true;
 
-    void AppendLine(std::string_view text, int category, const TFontParam&, bool noDisplay,
-                    bool followEnd) override {
+    // What the next appends and inserts hand back as dropped, one entry each, in turn.
+    std::deque<std::vector<std::string>> DropsToHandBack;
+
+    TDroppedLines AppendLine(std::string_view text, int category, const TFontParam&, bool noDisplay,
+                             bool followEnd) override {
         Lines.push_back({std::string(text), category, noDisplay, followEnd});
         if (!noDisplay) {
             Document += '\n';
             Document += text;
         }
+        return NextDrop();
     }
-    void InsertAtEnd(std::string_view text, const TFontParam&) override {
+    TDroppedLines InsertAtEnd(std::string_view text, const TFontParam&) override {
         Inserts.emplace_back(text);
         Document += text;
+        return NextDrop();
+    }
+    TDroppedLines NextDrop() {
+        TDroppedLines dropped;
+        if (!DropsToHandBack.empty()) {
+            for (const std::string& line : DropsToHandBack.front()) {
+                dropped.Add(line);
+            }
+            DropsToHandBack.pop_front();
+        }
+        return dropped;
     }
     void ClearText() override {
         ++Clears;

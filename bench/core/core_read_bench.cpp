@@ -26,12 +26,10 @@ public:
     void SetCaption(const std::string&) override {}
     void SetStatusPanel(int, const std::string&) override {}
     void SetEnabled(TControl, bool) override {}
-    bool IsMainWindowVisible() const override { return true; }
     void BringToFront() override {}
     void ResetSessionView() override {}
     void BuildCommandButtons(const TStyleParam&, bool) override {}
     void EndProgram() override {}
-    bool IsUsersWindowShown() const override { return false; }
     void ShowUsers(const TUsersPane&) override {}
     void AwayAppend(const std::string&) override {}
     void SetAwayBackground(TColor) override {}
@@ -89,6 +87,7 @@ void BM_ClientSocketRead(benchmark::State& state) {
         Store store;
         ClientCore core(view, conn, store, ".");
         core.LoadSettings();
+        core.MainWindowShown(true);
         core.RunSession("C_Bench");
         core.ClientSocketConnect();
         core.ReceiveRead("<Qel> Welcome, ann!\r\n");

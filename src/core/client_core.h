@@ -30,9 +30,9 @@
 #include "session_log.h"
 #include "settings.h"
 #include "view.h"
+#include "view_told.h"
 #include "who_request.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -106,10 +106,33 @@ std::string ShownFingerprint(std::string_view hex);
 // The error box text of a session log that was not written: what, where and why.
 std::string LogErrorText(const std::string& path, int error);
 
+// The windows the core talks to, each through the interface of its job.
+struct TViews {
+    ITextView& Text;
+    IUsersView& Users;
+    IStatusView& Status;
+    IPromptView& Prompts;
+};
+
+// What the main window reports of itself: whether it is shown (a minimised window is) and
+// whether its users list is.
+struct TWindowShowing {
+    bool MainWindow = false;
+    bool UsersList = false;
+};
+
 class ClientCore {
 public:
+    ClientCore(const TViews& views, IConnection& connection, IRecordStore& store,
+               std::string programDirectory);
+    // One window that implements every interface.
     ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                std::string programDirectory);
+
+    // --- what the window reports of itself ---
+    void MainWindowShown(bool shown) { Showing.MainWindow = shown; }
+    void UsersListShown(bool shown) { Showing.UsersList = shown; }
+    const TWindowShowing& WindowShowing() const { return Showing; }
 
     // --- records ---
     const TMainParam& MainParam() const { return Preferences; }
@@ -317,7 +340,7 @@ private:
     void RefreshUsersAfterUpdate();
     // The users window is given its rows again at the end of this turn of the core (the end of a
     // read, a disconnection, or before a prompt): one copy however many lines changed them.
-    void UsersDue() { UsersOwed = true; }
+    void UsersDue() { Told.UsersDue(); }
     void PublishUsers();
     // Tells the view a control's enabled state when it changed.
     void Enable(TControl control, bool enabled);
@@ -326,10 +349,14 @@ private:
     // Empties the text window without saving it to the log.
     void ClearTextUnsaved();
 
-    IView& View;
+    ITextView& TextView;
+    IUsersView& UsersView;
+    IStatusView& StatusView;
+    IPromptView& Prompts;
     IConnection& Conn;
     IRecordStore& Store;
     std::string ProgramDir;
+    TWindowShowing Showing;
 
     TMainParam Preferences;
     TOptionsHandOver HandOverSet;
@@ -349,9 +376,7 @@ private:
     std::string Login;
     std::string BootSent;
     std::string LastCaption;
-    // What the view was told of each control (-1: nothing yet).
-    std::array<signed char, 4> ToldEnabled{-1, -1, -1, -1};
-    bool UsersOwed = false;
+    TViewTold Told;
 
     TSessionPhase SessionPhase = TSessionPhase::Idle;
     TPresence Presence;

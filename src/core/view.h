@@ -6,7 +6,8 @@
 //
 // The core produces and the windows consume: each operation hands over a value, and no window
 // calls the core back while it takes one. What comes back is a return value: the lines a full
-// text window dropped, what is shown, what the user answered.
+// text window dropped, what is shown, what the user answered. What the windows know of
+// themselves (shown or not) they report to the core as input, not as an answer to a question.
 #pragma once
 
 #include "dropped_lines.h"
@@ -76,7 +77,6 @@ class IUsersView {
 public:
     virtual ~IUsersView() = default;
 
-    virtual bool IsUsersWindowShown() const = 0;
     // Shows these rows in this look in place of the ones shown.
     virtual void ShowUsers(const TUsersPane& pane) = 0;
 };
@@ -90,7 +90,6 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatusPanel(int panel, const std::string& text) = 0;
     virtual void SetEnabled(TControl control, bool enabled) = 0;
-    virtual bool IsMainWindowVisible() const = 0;
     virtual void BringToFront() = 0;
     // Per-session state that lives in the window: no pointer menu open, tray-restore mark
     // lowered, remembered bottom position -1.

@@ -318,10 +318,18 @@ void TFormIVOK::StartSession(const std::string& sectionName) {
 
 void TFormIVOK::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    Core().MainWindowShown(isVisible());
     if (!event->spontaneous()) {
         // After the window is on screen: the picker or the connection may run their own loops.
         QMetaObject::invokeMethod(
             this, [this] { FormShow(); }, Qt::QueuedConnection);
+    }
+}
+
+void TFormIVOK::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (CoreState != nullptr) {
+        CoreState->MainWindowShown(isVisible());
     }
 }
 
@@ -443,6 +451,7 @@ void TFormIVOK::FormResize() {
 
     StatusBar->setVisible(layout.StatusVisible);
     ListBoxMC->setVisible(layout.ListVisible);
+    Core().UsersListShown(layout.ListVisible);
     TextIn->setGeometry(layout.TextIn);
     TextSend->setGeometry(layout.Input);
     ListBoxMC->setGeometry(layout.List);

@@ -138,12 +138,10 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(int panel, const std::string& text) override;
     void SetEnabled(TControl control, bool enabled) override;
-    bool IsMainWindowVisible() const override;
     void BringToFront() override;
     void ResetSessionView() override;
     void BuildCommandButtons(const TStyleParam& style, bool enabled) override;
     void EndProgram() override;
-    bool IsUsersWindowShown() const override;
     void ShowUsers(const TUsersPane& pane) override;
     void AwayAppend(const std::string& line) override;
     void SetAwayBackground(TColor color) override;
@@ -209,6 +207,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -183,10 +183,6 @@ void TFormIVOK::SetEnabled(TControl control, bool enabled) {
     }
 }
 
-bool TFormIVOK::IsMainWindowVisible() const {
-    return isVisible();
-}
-
 void TFormIVOK::BringToFront() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -231,10 +227,6 @@ void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
 }
 
 // --- users window ---
-
-bool TFormIVOK::IsUsersWindowShown() const {
-    return !ListBoxMC->isHidden();
-}
 
 void TFormIVOK::ShowUsers(const TUsersPane& pane) {
     Users = pane;

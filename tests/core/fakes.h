@@ -64,8 +64,6 @@ public:
     std::vector<bool> ButtonBuilds;
     bool Ended = false;
     bool FrontRaised = false;
-    bool UsersShown = false;
-    bool MainVisible = true;
 
     // What the next appends and inserts hand back as dropped, one entry each, in turn.
     std::deque<std::vector<std::string>> DropsToHandBack;
@@ -124,14 +122,12 @@ public:
         Enabled[control] = enabled;
         ++EnableCalls;
     }
-    bool IsMainWindowVisible() const override { return MainVisible; }
     void BringToFront() override { FrontRaised = true; }
     void ResetSessionView() override { ++SessionResets; }
     void BuildCommandButtons(const TStyleParam&, bool enabled) override {
         ButtonBuilds.push_back(enabled);
     }
     void EndProgram() override { Ended = true; }
-    bool IsUsersWindowShown() const override { return UsersShown; }
     void ShowUsers(const TUsersPane& pane) override {
         ++Fills;
         Users = pane;
@@ -290,6 +286,7 @@ struct CoreRig {
         Store.Main.TellKey = VK_TAB;
         Core.Clock = [](TDateTime& t) { t = {13, 5, 21, 7}; };
         Core.LoadSettings();
+        Core.MainWindowShown(true); // a shown window, its users list hidden
     }
 
     // Session started and the socket connected.

@@ -141,7 +141,10 @@ void TFormIVOK::CreateControls() {
     TextIn->OnBatchEnd = [this] {
         if (UsersFillPending) {
             FillUsers();
+        } else if (UsersPaintPending) {
+            ListBoxMC->viewport()->update();
         }
+        UsersPaintPending = false;
     };
     TextSend = new TInputLine(this);
     connect(TextSend, &QPlainTextEdit::textChanged, this, [this] { TextSendChange(); });

@@ -57,8 +57,7 @@ public:
 
     // The windows the program entry creates after this one.
     void SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away);
-    // The most characters the text window holds (tests make it small); the core, which logs
-    // what the window drops, follows the same capacity.
+    // The most characters the text window holds (tests make it small).
     void SetTextCapacity(int characters);
 
     ClientCore& Core() { return *CoreState; }
@@ -271,6 +270,7 @@ private:
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
     TUsersPane Users;                   // what the users window was last given
     bool UsersFillPending = false;      // given inside a read, filled in at its end
+    bool UsersPaintPending = false;     // silences changed inside a read, drawn at its end
     void FillUsers();
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;

@@ -95,12 +95,14 @@ void TFormIVOK::NoticeIncoming(std::string_view text, int category) {
     if (const TSpokenLine spoken = ReadSpokenLine(text, textCategory);
         spoken.Kind != TSpokenKind::None) {
         Spoken.Spoke(spoken.Sender, Now());
-        if (!PresencePrefs.SortBySpoken) {
-            ListBoxMC->viewport()->update();
-        } else if (TextIn->InBatch()) {
-            UsersFillPending = true; // the speaker moves up once the read's lines are in
+        // Inside a read, once when its lines are in: the speaker moves up, or the silences
+        // are drawn again.
+        if (TextIn->InBatch()) {
+            (PresencePrefs.SortBySpoken ? UsersFillPending : UsersPaintPending) = true;
+        } else if (PresencePrefs.SortBySpoken) {
+            FillUsers();
         } else {
-            FillUsers(); // the speaker moves up
+            ListBoxMC->viewport()->update();
         }
     }
     Notices->Line(text, textCategory, Attending());

@@ -5,8 +5,8 @@
 // lays out and repaints at most once a frame, so a flood never holds the event loop for long.
 // When the text would pass the capacity the oldest lines are dropped in batches by the drop
 // rule; the dropped lines stay readable through Lines() unless the owner keeps them elsewhere
-// (the core logs what the main window drops by the same rule), and the first line may say how
-// many went.
+// (the append hands the main window's back to the core, which logs them), and the first line
+// may say how many went.
 //
 // The jobs are shared out: TTextStore holds the lines, TLookTable the fonts and widths,
 // TTextLayout the rows, TTextPainter paints them, TTextSelection and TTextBatch keep their

@@ -227,5 +227,14 @@ TEST(TextStoreMakeRoomAgain, AppendsAfterADropKeepTheirPositions) {
     EXPECT_EQ(store.LineOfPosition(13), 2u);
 }
 
+// A drop notice is the oldest line: it goes with the others but is no line to hand over.
+TEST(TextStoreMakeRoomAgain, TheFirstUnsavedLinesGoButAreNotHandedOver) {
+    TTextStore store = StoreOf({"aaaa", "bbbb", "cccc"});
+    TDroppedLines dropped;
+    ASSERT_EQ(store.MakeRoom(10, 20, 0, &dropped, 1), 2u);
+    EXPECT_EQ(dropped.Copies(), std::vector<std::string>{"aaaa"});
+    EXPECT_EQ(LinesOf(store), (std::vector<std::string>{"bbbb", "cccc"}));
+}
+
 } // namespace
 } // namespace ivok

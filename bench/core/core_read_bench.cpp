@@ -13,10 +13,11 @@ using namespace ivok;
 class NullView : public IView {
 public:
     std::size_t Shown = 0;
-    void AppendLine(std::string_view text, int, const TFontParam&, bool, bool) override {
+    TDroppedLines AppendLine(std::string_view text, int, const TFontParam&, bool, bool) override {
         Shown += text.size();
+        return {};
     }
-    void InsertAtEnd(std::string_view, const TFontParam&) override {}
+    TDroppedLines InsertAtEnd(std::string_view, const TFontParam&) override { return {}; }
     void ClearText() override {}
     std::vector<std::string> ShownLines() const override { return {}; }
     void SetTextBackground(TColor) override {}
@@ -25,12 +26,10 @@ public:
     void SetCaption(const std::string&) override {}
     void SetStatusPanel(int, const std::string&) override {}
     void SetEnabled(TControl, bool) override {}
-    bool IsMainWindowVisible() const override { return true; }
     void BringToFront() override {}
     void ResetSessionView() override {}
     void BuildCommandButtons(const TStyleParam&, bool) override {}
     void EndProgram() override {}
-    bool IsUsersWindowShown() const override { return false; }
     void ShowUsers(const TUsersPane&) override {}
     void AwayAppend(const std::string&) override {}
     void SetAwayBackground(TColor) override {}
@@ -88,6 +87,7 @@ void BM_ClientSocketRead(benchmark::State& state) {
         Store store;
         ClientCore core(view, conn, store, ".");
         core.LoadSettings();
+        core.MainWindowShown(true);
         core.RunSession("C_Bench");
         core.ClientSocketConnect();
         core.ReceiveRead("<Qel> Welcome, ann!\r\n");

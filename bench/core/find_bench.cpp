@@ -74,7 +74,7 @@ void FindBarOverFullWindow(const std::vector<std::string>& lines) {
     const TFontParam look{10, 0, 0};
     text->BeginBatch();
     for (const std::string& line : lines) {
-        text->AppendText(line, 0, look);
+        text->AppendText(line, look);
     }
     text->EndBatch();
     text->Flush();

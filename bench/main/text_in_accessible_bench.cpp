@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     text.BeginBatch();
     for (int i = 0; text.CharacterCount() < ivok::TTextIn::kMaxLength - 200; ++i) {
         text.AppendText("<Ann> line " + std::to_string(i) + ", the quick brown fox jumps over.",
-                        ivok::tcDefault, look);
+                        look);
     }
     text.EndBatch();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&text);

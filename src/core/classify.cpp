@@ -76,14 +76,14 @@ void Capture(std::string& target, std::string_view p, std::size_t from) {
 
 } // namespace
 
-TextCategory ClassifyLine(std::string_view line, std::string& ownLogin,
-                          std::string& lastTellPartner) {
+TClassified ClassifyLine(std::string_view line, std::string& ownLogin) {
     std::string_view p = line;
     if (IsTimeStamp(p)) {
         p.remove_prefix(kTimeStampLength);
     }
 
-    TextCategory category = tcDefault;
+    TClassified result;
+    TextCategory& category = result.Category;
     if (BeginsWith(p, "|")) {
         category = tcMe;
     } else if (BeginsWith(p, "<")) {
@@ -100,18 +100,18 @@ TextCategory ClassifyLine(std::string_view line, std::string& ownLogin,
     // Offsets are those of the server's fixed sentences: the name starts one byte after the
     // prefix (normally its blank).
     if (!BeginsWith(p, "<Qel> ")) { // every capture below starts so
-        return category;
+        return result;
     }
     if (BeginsWith(p, "<Qel> Welcome, ")) {
         Capture(ownLogin, p, 15);
     } else if (BeginsWith(p, "<Qel> You tell")) {
-        Capture(lastTellPartner, p, 15);
+        Capture(result.TellPartner.emplace(), p, 15);
     } else if (BeginsWith(p, "<Qel> You ask")) {
-        Capture(lastTellPartner, p, 14);
+        Capture(result.TellPartner.emplace(), p, 14);
     } else if (BeginsWith(p, "<Qel> You reply to")) {
-        Capture(lastTellPartner, p, 19);
+        Capture(result.TellPartner.emplace(), p, 19);
     }
-    return category;
+    return result;
 }
 
 } // namespace ivok

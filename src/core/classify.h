@@ -4,6 +4,7 @@
 
 #include "settings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,14 @@ namespace ivok {
 // Own login and last tell partner keep at most this many characters.
 inline constexpr std::size_t kCapturedNameMax = 9;
 
+struct TClassified {
+    TextCategory Category = tcDefault;
+    // The server's confirmation of an outgoing tell, ask or reply names the new tell partner.
+    std::optional<std::string> TellPartner;
+};
+
 // Classifies one cleaned line (normally ending with CR). The welcome line replaces
-// `ownLogin`; the server's confirmation of an outgoing tell, ask or reply replaces
-// `lastTellPartner`.
-TextCategory ClassifyLine(std::string_view line, std::string& ownLogin,
-                          std::string& lastTellPartner);
+// `ownLogin`.
+TClassified ClassifyLine(std::string_view line, std::string& ownLogin);
 
 } // namespace ivok

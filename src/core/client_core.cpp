@@ -56,7 +56,13 @@ std::string UserMenuCommand(TUserCommand command, std::string_view login) {
 
 ClientCore::ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                        std::string programDirectory)
-    : View(view), Conn(connection), Store(store), ProgramDir(std::move(programDirectory)),
+    : ClientCore(TViews{view, view, view, view}, connection, store, std::move(programDirectory)) {}
+
+ClientCore::ClientCore(const TViews& views, IConnection& connection, IRecordStore& store,
+                       std::string programDirectory)
+    : TextView(views.Text), UsersView(views.Users), StatusView(views.Status),
+      Prompts(views.Prompts), Conn(connection), Store(store),
+      ProgramDir(std::move(programDirectory)),
       Reconnecter([this] { return Random ? Random() : 0.0; }) {
     Pending.reserve(kReadMax + 1);
     SteadyClock = [] {
@@ -89,7 +95,7 @@ void ClientCore::ApplyOptions(const TMainParam& taken) {
     RestartKeepAlive();
     // What the file holds now is what counts.
     Store.ReadMainParam(Preferences);
-    View.SetTextBackground(TextInColour());
+    TextView.SetTextBackground(TextInColour());
 }
 
 void ClientCore::SavePreferences() {
@@ -111,7 +117,7 @@ bool ClientCore::ToggleWindowLock() {
 
 void ClientCore::OpenNotificationSound() {
     SoundOpen = "open " + Preferences.WavFile + " alias sound";
-    View.SoundCommand(SoundOpen);
+    StatusView.SoundCommand(SoundOpen);
 }
 
 void ClientCore::Send(std::string_view bytes) {
@@ -130,8 +136,8 @@ void ClientCore::TimerKATimer() {
 
 void ClientCore::RestartKeepAlive() {
     if (HandOverSet.Main.KeepAliveMinutes > 0) {
-        View.KeepAliveStop();
-        View.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
+        StatusView.KeepAliveStop();
+        StatusView.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
     }
 }
 
@@ -197,10 +203,16 @@ TColor ClientCore::TextInColour() const {
 // --- logs ---
 
 void ClientCore::LogUpdate() {
-    for (const std::string& line : View.ShownLines()) {
+    for (const std::string& line : TextView.ShownLines()) {
         LogLines.Append(line);
     }
     LogLines.Keep();
+}
+
+void ClientCore::LogUpdate(const TDroppedLines& droppedLines) {
+    for (std::size_t line = 0; line < droppedLines.Count(); ++line) {
+        LogLines.Append(droppedLines.Line(line));
+    }
 }
 
 void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
@@ -211,24 +223,25 @@ void ClientCore::LogUpdate(const std::vector<std::string>& droppedLines) {
 
 void ClientCore::ShowInWindow(std::string_view text, TextCategory category, bool noDisplay,
                               bool followEnd, const THighlightRule* highlight) {
-    if (!noDisplay) {
-        ShownText.Append(text, [this](std::string_view line) { LogLines.Append(line); });
-    }
     TFontParam look = CurrentStyle.look(category);
     if (highlight != nullptr) {
         look.Color = highlight->Color;
     }
-    View.AppendLine(text, category, look, noDisplay, followEnd);
+    const TDroppedLines dropped = TextView.AppendLine(text, category, look, noDisplay, followEnd);
+    if (!dropped.Empty()) {
+        LogUpdate(dropped);
+    }
 }
 
 void ClientCore::InsertInWindow(std::string_view text, const TFontParam& look) {
-    ShownText.Insert(text, [this](std::string_view line) { LogLines.Append(line); });
-    View.InsertAtEnd(text, look);
+    const TDroppedLines dropped = TextView.InsertAtEnd(text, look);
+    if (!dropped.Empty()) {
+        LogUpdate(dropped);
+    }
 }
 
 void ClientCore::ClearWindow() {
-    ShownText.Clear();
-    View.ClearText();
+    TextView.ClearText();
 }
 
 void ClientCore::ClearTextUnsaved() {
@@ -249,7 +262,7 @@ void ClientCore::WriteLogFile(const std::string& path, bool append) {
     TFileReplacement file(path, append);
     // Piece by piece: a day's log is never held in memory whole.
     LogLines.ReadBack([&file](std::string_view piece) { file.Write(Cp1252ToUtf8(piece)); });
-    file.Write(Cp1252ToUtf8(LogContents({}, View.ShownLines())));
+    file.Write(Cp1252ToUtf8(LogContents({}, TextView.ShownLines())));
     if (!file.Commit()) {
         Prompt({"IVOK Error :", LogErrorText(path, file.Error()), TMsgIcon::Information,
                 TMsgButtons::Ok, TMsgResult::Ok});
@@ -257,7 +270,7 @@ void ClientCore::WriteLogFile(const std::string& path, bool append) {
 }
 
 void ClientCore::LogSave(const std::string& name) {
-    if (LogLines.Empty() && View.ShownLines().empty()) {
+    if (LogLines.Empty() && TextView.ShownLines().empty()) {
         return;
     }
     if (Preferences.AutoLog) {
@@ -271,7 +284,7 @@ void ClientCore::LogSave(const std::string& name) {
         return;
     }
     PublishUsers();
-    const std::optional<std::string> path = View.AskLogFile(name, ProgramDir);
+    const std::optional<std::string> path = Prompts.AskLogFile(name, ProgramDir);
     if (!path) {
         return;
     }
@@ -289,7 +302,7 @@ std::size_t ClientCore::LoginMakeList(std::string_view afterHeader) {
 }
 
 void ClientCore::RefreshUsersAfterUpdate() {
-    if (Roster.Changed() && View.IsUsersWindowShown() && View.IsMainWindowVisible()) {
+    if (Roster.Changed() && Showing.UsersList && Showing.MainWindow) {
         UsersDue();
     }
 }
@@ -306,24 +319,21 @@ TUsersPane ClientCore::UsersPane() const {
 }
 
 void ClientCore::PublishUsers() {
-    if (UsersOwed) {
-        UsersOwed = false;
-        View.ShowUsers(UsersPane());
+    if (Told.TakeUsersDue()) {
+        UsersView.ShowUsers(UsersPane());
     }
 }
 
 void ClientCore::Enable(TControl control, bool enabled) {
-    signed char& told = ToldEnabled[static_cast<std::size_t>(control)];
-    if (told != static_cast<signed char>(enabled)) {
-        told = static_cast<signed char>(enabled);
-        View.SetEnabled(control, enabled);
+    if (Told.EnabledChanges(control, enabled)) {
+        StatusView.SetEnabled(control, enabled);
     }
 }
 
 TMsgResult ClientCore::Prompt(const TMessage& message) {
     // The users window is up to date under a prompt, whose loop may paint it.
     PublishUsers();
-    return View.ShowMessage(message);
+    return Prompts.ShowMessage(message);
 }
 
 void ClientCore::LoginUpdateList(std::string_view line) {
@@ -336,7 +346,7 @@ void ClientCore::StateUpdateList(std::string_view line) {
     RefreshUsersAfterUpdate();
     std::string caption = Caption();
     if (caption != LastCaption) {
-        View.SetCaption(caption);
+        StatusView.SetCaption(caption);
         LastCaption = std::move(caption);
     }
 }

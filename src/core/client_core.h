@@ -31,10 +31,9 @@
 #include "session_log.h"
 #include "settings.h"
 #include "view.h"
+#include "view_told.h"
 #include "who_request.h"
-#include "window_text.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -108,10 +107,33 @@ std::string ShownFingerprint(std::string_view hex);
 // The error box text of a session log that was not written: what, where and why.
 std::string LogErrorText(const std::string& path, int error);
 
+// The windows the core talks to, each through the interface of its job.
+struct TViews {
+    ITextView& Text;
+    IUsersView& Users;
+    IStatusView& Status;
+    IPromptView& Prompts;
+};
+
+// What the main window reports of itself: whether it is shown (a minimised window is) and
+// whether its users list is.
+struct TWindowShowing {
+    bool MainWindow = false;
+    bool UsersList = false;
+};
+
 class ClientCore {
 public:
+    ClientCore(const TViews& views, IConnection& connection, IRecordStore& store,
+               std::string programDirectory);
+    // One window that implements every interface.
     ClientCore(IView& view, IConnection& connection, IRecordStore& store,
                std::string programDirectory);
+
+    // --- what the window reports of itself ---
+    void MainWindowShown(bool shown) { Showing.MainWindow = shown; }
+    void UsersListShown(bool shown) { Showing.UsersList = shown; }
+    const TWindowShowing& WindowShowing() const { return Showing; }
 
     // --- records ---
     const TMainParam& MainParam() const { return Preferences; }
@@ -228,12 +250,11 @@ public:
     // --- logs ---
     // The clear-screen: every line of the text window joins the log buffer for good.
     void LogUpdate();
-    // Lines the full text window dropped, oldest first. They join the log buffer as part of
-    // the window's text: a window emptied without a clear-screen (a session start) forgets them.
-    // The core works them out itself, by the drop rule and the window's capacity.
+    // Lines the full text window dropped, oldest first, as the append that dropped them handed
+    // them back. They join the log buffer as part of the window's text: a window emptied
+    // without a clear-screen (a session start) forgets them.
+    void LogUpdate(const TDroppedLines& droppedLines);
     void LogUpdate(const std::vector<std::string>& droppedLines);
-    // The most characters the text window holds (the view's window is given the same).
-    void SetTextCapacity(std::size_t characters) { ShownText.SetCapacity(characters); }
     void LogSave(const std::string& name);
     std::string CurrentLogFileName() const;
     // Every line of the log buffer, oldest first (read back from its spool).
@@ -309,8 +330,7 @@ private:
     void ShowLine(const std::string& line, TextCategory category, const THighlightRule* highlight);
     // A line of the client's own in the text window, in the server's look.
     void ShowNotice(std::string_view text);
-    // What the text window is told to show, through the core's copy of its lines: the lines
-    // the window drops to make room go to the log before the window is told.
+    // What the text window is told to show; the lines it dropped to make room go to the log.
     void ShowInWindow(std::string_view text, TextCategory category, bool noDisplay, bool followEnd,
                       const THighlightRule* highlight = nullptr);
     void InsertInWindow(std::string_view text, const TFontParam& look);
@@ -329,7 +349,7 @@ private:
     void RefreshUsersAfterUpdate();
     // The users window is given its rows again at the end of this turn of the core (the end of a
     // read, a disconnection, or before a prompt): one copy however many lines changed them.
-    void UsersDue() { UsersOwed = true; }
+    void UsersDue() { Told.UsersDue(); }
     void PublishUsers();
     // Tells the view a control's enabled state when it changed.
     void Enable(TControl control, bool enabled);
@@ -338,10 +358,14 @@ private:
     // Empties the text window without saving it to the log.
     void ClearTextUnsaved();
 
-    IView& View;
+    ITextView& TextView;
+    IUsersView& UsersView;
+    IStatusView& StatusView;
+    IPromptView& Prompts;
     IConnection& Conn;
     IRecordStore& Store;
     std::string ProgramDir;
+    TWindowShowing Showing;
 
     TMainParam Preferences;
     TOptionsHandOver HandOverSet;
@@ -355,7 +379,6 @@ private:
     TCompletion Completion;
     THighlighter Highlights;
     TLogSpool LogLines;
-    TWindowText ShownText;
     TDateTime StartTime;
     TDateTime EndTime;
 
@@ -363,9 +386,7 @@ private:
     std::string Login;
     std::string BootSent;
     std::string LastCaption;
-    // What the view was told of each control (-1: nothing yet).
-    std::array<signed char, 4> ToldEnabled{-1, -1, -1, -1};
-    bool UsersOwed = false;
+    TViewTold Told;
 
     TSessionPhase SessionPhase = TSessionPhase::Idle;
     TPresence Presence;

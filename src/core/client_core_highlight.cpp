@@ -21,11 +21,11 @@ const THighlightRule* ClientCore::HighlightLine(const std::string& line, TextCat
     // The same two sounds as the bell.
     switch (rule->Sound) {
     case THighlightSound::Beep:
-        View.Beep();
+        StatusView.Beep();
         break;
     case THighlightSound::Wav:
-        View.SoundCommand(SoundOpen);
-        View.SoundCommand("play sound from 0 notify");
+        StatusView.SoundCommand(SoundOpen);
+        StatusView.SoundCommand("play sound from 0 notify");
         break;
     case THighlightSound::None:
         break;

@@ -58,7 +58,7 @@ void ClientCore::BeginIncoming() {
     Enable(TControl::InputLine, true);
     Enable(TControl::TextIn, true);
     if (FirstReadMark) {
-        View.FocusTextIn();
+        TextView.FocusTextIn();
         FirstReadMark = false;
     }
 }
@@ -74,7 +74,7 @@ void ClientCore::ReceiveRead(std::string_view bytes) {
     }
     if (SessionPhase == TSessionPhase::Connected) {
         SessionPhase = TSessionPhase::Heard;
-        View.QuietTimerStop();
+        StatusView.QuietTimerStop();
     }
     bytes = bytes.substr(0, kReadMax);
 
@@ -160,7 +160,7 @@ std::size_t ClientCore::ReadWhoRows(std::string_view text) {
     if (closed != std::string_view::npos) {
         Who.RowsEnded();
     }
-    if (View.IsUsersWindowShown()) {
+    if (Showing.UsersList) {
         UsersDue();
     }
     return closed != std::string_view::npos ? closed : text.size();
@@ -171,9 +171,11 @@ std::size_t ClientCore::ProcessLine(std::string& line, std::string_view afterLin
     ClearScreenOnRequest(line);
     RingBell(line);
     HandleTelnet(line);
-    std::string partner = Roster.LastTellPartner();
-    const TextCategory category = ClassifyLine(line, Login, partner);
-    Roster.TellPartnerIs(std::move(partner));
+    TClassified classified = ClassifyLine(line, Login);
+    if (classified.TellPartner) {
+        Roster.TellPartnerIs(std::move(*classified.TellPartner));
+    }
+    const TextCategory category = classified.Category;
     if (!LoggedIn()) {
         AnswerLoginPrompts(line);
     }
@@ -207,12 +209,12 @@ void ClientCore::ClearScreenOnRequest(std::string& line) {
 void ClientCore::RingBell(std::string& line) {
     if (const std::size_t bell = line.find('\a'); bell != std::string::npos) {
         if (HandOverSet.Main.BeepMode == 1) {
-            View.Beep();
+            StatusView.Beep();
         } else {
-            View.SoundCommand(SoundOpen);
-            View.SoundCommand("play sound from 0 notify");
+            StatusView.SoundCommand(SoundOpen);
+            StatusView.SoundCommand("play sound from 0 notify");
         }
-        View.FlashWindow();
+        StatusView.FlashWindow();
         if (bell + 2 >= line.size()) {
             SetNoDisplay(line);
         } else {
@@ -251,7 +253,7 @@ void ClientCore::AnswerLoginPrompts(std::string& line) {
             return;
         }
         PublishUsers();
-        if (std::optional<std::string> typed = View.AskPassword("Your QEL Password :")) {
+        if (std::optional<std::string> typed = Prompts.AskPassword("Your QEL Password :")) {
             Send(*typed + "\r\n");
         } else {
             CloseSocket();
@@ -280,10 +282,10 @@ void ClientCore::FollowLoginOutcome(std::string& line) {
         SessionPhase = TSessionPhase::LoggedIn;
         Enable(TControl::UsersList, true);
         if (CurrentStyle.Buttons) {
-            View.SetEnabled(TControl::CommandButtons, true);
+            StatusView.SetEnabled(TControl::CommandButtons, true);
         }
         if (Preferences.KeepAliveMinutes > 0) {
-            View.KeepAliveResume();
+            StatusView.KeepAliveResume();
         }
     }
 }
@@ -298,15 +300,20 @@ void ClientCore::ReadHallTopic(const std::string& line) {
 void ClientCore::FollowAwayBackAndKick(const std::string& line, TextCategory category) {
     if (category == tcServer && Contains(line, "<Qel> You are away")) {
         Presence.WentAway();
-        View.SetTextBackground(CurrentStyle.AwayColor);
-        UsersDue();
-        View.SetAwayBackground(CurrentStyle.AwayColor);
+        TextView.SetTextBackground(CurrentStyle.AwayColor);
+        // The users list is drawn in the away colour; a hidden one is given its pane when shown.
+        if (Showing.UsersList) {
+            UsersDue();
+        }
+        TextView.SetAwayBackground(CurrentStyle.AwayColor);
     }
     if (category == tcServer && line == "<Qel> You are back\r") {
         Presence.CameBack();
-        View.SetTextBackground(CurrentStyle.Background);
-        UsersDue();
-        View.SetAwayBackground(CurrentStyle.Background);
+        TextView.SetTextBackground(CurrentStyle.Background);
+        if (Showing.UsersList) {
+            UsersDue();
+        }
+        TextView.SetAwayBackground(CurrentStyle.Background);
     }
     if (category == tcMe && Contains(line, "<Qel> You are kicked out by")) {
         std::string text(RightTrimmed(line));
@@ -371,7 +378,7 @@ void ClientCore::CopyToAwayWindow(const std::string& line, TextCategory category
                                   const THighlightRule* highlight) {
     if (Preferences.AwayWin && Presence.Away() &&
         (category == tcMe || category == tcAboutMe || highlight != nullptr)) {
-        View.AwayAppend(std::string(RightTrimmed(line)));
+        TextView.AwayAppend(std::string(RightTrimmed(line)));
     }
 }
 

@@ -103,9 +103,9 @@ std::string TlsRefusalText(const TTlsRefusal& refusal) {
 void ClientCore::UpdateStyle(const std::string& sectionName) {
     Store.ReadConfigParam(CurrentConfig, sectionName);
     Store.ReadStyleParam(CurrentStyle, CurrentConfig.Style);
-    View.BuildCommandButtons(CurrentStyle, LoggedIn());
+    StatusView.BuildCommandButtons(CurrentStyle, LoggedIn());
     // The users window is drawn in the style too.
-    if (View.IsUsersWindowShown()) {
+    if (Showing.UsersList) {
         UsersDue();
         PublishUsers();
     }
@@ -141,13 +141,13 @@ void ClientCore::RunSession(const std::string& sectionName) {
 
     Completion.Clear();
     History.ResetPosition();
-    View.ResetSessionView();
+    StatusView.ResetSessionView();
     Roster.Clear();
 
     ButtonsBuiltMark = true;
     Enable(TControl::InputLine, true);
     Enable(TControl::TextIn, true);
-    View.KeepAliveStop();
+    StatusView.KeepAliveStop();
     // An attempt goes on in the same window: the conversation before the loss stays readable.
     if (!attempt) {
         ClearTextUnsaved();
@@ -161,8 +161,8 @@ void ClientCore::RunSession(const std::string& sectionName) {
     const std::string host = CurrentConfig.Server;
     const std::uint16_t port = ParsePort(CurrentConfig.Port);
 
-    View.SetStatusPanel(kPanelSession,
-                        "Session : " + (sectionName.size() > 2 ? sectionName.substr(2) : ""));
+    StatusView.SetStatusPanel(kPanelSession,
+                              "Session : " + (sectionName.size() > 2 ? sectionName.substr(2) : ""));
 
     CloseSocket();
     if (Ending) {
@@ -172,14 +172,15 @@ void ClientCore::RunSession(const std::string& sectionName) {
     Conn.Open(host, port);
     SessionPhase = TSessionPhase::Connecting;
 
-    View.SetStatusPanel(kPanelServer, "Server : " + host + " - Port : " + std::to_string(port));
-    View.SetStatusPanel(kPanelState, "State : Connection");
+    StatusView.SetStatusPanel(kPanelServer,
+                              "Server : " + host + " - Port : " + std::to_string(port));
+    StatusView.SetStatusPanel(kPanelState, "State : Connection");
 
     if (Preferences.KeepAliveMinutes > 0) {
-        View.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
+        StatusView.KeepAliveStart(Preferences.KeepAliveMinutes * 60000);
     }
-    View.SetTextBackground(CurrentStyle.Background);
-    View.SetTextFont(CurrentStyle.Font);
+    TextView.SetTextBackground(CurrentStyle.Background);
+    TextView.SetTextFont(CurrentStyle.Font);
 }
 
 void ClientCore::CloseSocket() {
@@ -201,10 +202,10 @@ void ClientCore::ClientSocketConnect() {
     if (SessionPhase != TSessionPhase::LoggedIn) {
         SessionPhase = TSessionPhase::Connected;
     }
-    View.SetStatusPanel(kPanelState, "State : Connected");
+    StatusView.SetStatusPanel(kPanelState, "State : Connected");
     Presence.CameBack();
     Reconnecter.Connected(SteadyClock());
-    View.QuietTimerStart(kServerQuietMs);
+    StatusView.QuietTimerStart(kServerQuietMs);
 }
 
 void ClientCore::ServerQuiet() {
@@ -222,9 +223,9 @@ void ClientCore::ClientSocketError(TSocketError kind) {
     // nothing on the screen shows the way to the options.
     const bool autorunFailed = SessionPhase == TSessionPhase::Connecting && Preferences.Autorun;
     const bool wasConnected = Connected();
-    View.SetStatusPanel(kPanelState, "State : Disconnect");
-    View.SetStatusPanel(kPanelServer, "Server : Unavailable");
-    View.SetTextBackground(CurrentStyle.AwayColor);
+    StatusView.SetStatusPanel(kPanelState, "State : Disconnect");
+    StatusView.SetStatusPanel(kPanelServer, "Server : Unavailable");
+    TextView.SetTextBackground(CurrentStyle.AwayColor);
     // When the client will try again by itself, no box waits for a person: one line says it.
     if (Reconnecter.WouldWait(SteadyClock(), LinkEndKind())) {
         ShowNotice(OneLine(SocketErrorText(kind)));
@@ -260,7 +261,7 @@ void ClientCore::LinkEnded() {
 
 void ClientCore::StartReconnectWait() {
     const TMillis delay = std::max<TMillis>(0, Reconnecter.Deadline() - SteadyClock());
-    View.SetStatusPanel(kPanelServer, ReconnectStatusText(delay, Reconnecter.Attempt()));
+    StatusView.SetStatusPanel(kPanelServer, ReconnectStatusText(delay, Reconnecter.Attempt()));
     if (ReconnectTimer) {
         ReconnectTimer(delay);
     }
@@ -293,15 +294,15 @@ bool ClientCore::CancelReconnect() {
     if (ReconnectTimer) {
         ReconnectTimer(std::nullopt);
     }
-    View.SetStatusPanel(kPanelServer, "Server : Unaviable");
+    StatusView.SetStatusPanel(kPanelServer, "Server : Unaviable");
     return true;
 }
 
 void ClientCore::TlsRefused(const TTlsRefusal& refusal) {
     TlsRefusedMark = true;
-    View.SetStatusPanel(kPanelState, "State : Disconnect");
-    View.SetStatusPanel(kPanelServer, "Server : Unavailable");
-    View.SetTextBackground(CurrentStyle.AwayColor);
+    StatusView.SetStatusPanel(kPanelState, "State : Disconnect");
+    StatusView.SetStatusPanel(kPanelServer, "Server : Unavailable");
+    TextView.SetTextBackground(CurrentStyle.AwayColor);
     const bool wasConnected = Connected();
     CloseSocket();
     if (!wasConnected) {
@@ -311,8 +312,8 @@ void ClientCore::TlsRefused(const TTlsRefusal& refusal) {
         return;
     }
     const TMsgResult answer =
-        View.ShowMessage({"IVOK Warning :", TlsRefusalText(refusal), TMsgIcon::Warning,
-                          TMsgButtons::OkCancel, TMsgResult::Cancel});
+        Prompts.ShowMessage({"IVOK Warning :", TlsRefusalText(refusal), TMsgIcon::Warning,
+                             TMsgButtons::OkCancel, TMsgResult::Cancel});
     if (answer != TMsgResult::Ok || refusal.Fingerprint.empty()) {
         return;
     }
@@ -343,7 +344,7 @@ void ClientCore::ClientSocketDisconnect() {
             return; // a line just shown ran the disconnection already
         }
     }
-    View.QuietTimerStop();
+    StatusView.QuietTimerStop();
     Who.RowsEnded();
 
     Clock(EndTime);
@@ -353,25 +354,25 @@ void ClientCore::ClientSocketDisconnect() {
     Conn.Close();
     SessionPhase = TSessionPhase::Idle;
 
-    View.SetStatusPanel(kPanelState, "State : Disconnect");
-    View.SetStatusPanel(kPanelServer, "Server : Unaviable");
+    StatusView.SetStatusPanel(kPanelState, "State : Disconnect");
+    StatusView.SetStatusPanel(kPanelServer, "Server : Unaviable");
 
-    View.SetTextBackground(CurrentStyle.AwayColor);
+    TextView.SetTextBackground(CurrentStyle.AwayColor);
     Presence.WentAway();
 
-    if (View.IsUsersWindowShown()) {
+    if (Showing.UsersList) {
         UsersDue();
     }
     PublishUsers();
 
     if (Presence.Kicked()) {
-        View.BringToFront();
+        StatusView.BringToFront();
         Prompt({"IVOK Message :", Presence.KickMessage(), TMsgIcon::None, TMsgButtons::Ok,
                 TMsgResult::Ok});
         LogSave(logName);
         Ending = true;
         LinkEnded();
-        View.EndProgram();
+        StatusView.EndProgram();
         return;
     }
 
@@ -399,23 +400,23 @@ void ClientCore::Reconnect() {
         return;
     }
 
-    View.KeepAliveStop();
+    StatusView.KeepAliveStop();
     if (LoggedIn()) {
         Send("quit\r\n");
     } else {
         ClearTextUnsaved();
         CloseSocket();
-        View.KeepAliveStop();
+        StatusView.KeepAliveStop();
     }
 
     if (Preferences.Autorun) {
         RunSession(Preferences.DefaultConfiguration);
     } else {
         PublishUsers();
-        const std::optional<std::string> chosen = View.PickSession();
+        const std::optional<std::string> chosen = Prompts.PickSession();
         if (!chosen) {
             Ending = true;
-            View.EndProgram();
+            StatusView.EndProgram();
             return;
         }
         RunSession("C_" + *chosen);

@@ -5,10 +5,12 @@
 // window converts.
 //
 // The core produces and the windows consume: each operation hands over a value, and no window
-// calls the core back while it takes one. The few questions below (what is shown, what the
-// user answered) are the only way back.
+// calls the core back while it takes one. What comes back is a return value: the lines a full
+// text window dropped, what is shown, what the user answered. What the windows know of
+// themselves (shown or not) they report to the core as input, not as an answer to a question.
 #pragma once
 
+#include "dropped_lines.h"
 #include "message.h"
 #include "settings.h"
 
@@ -49,11 +51,13 @@ public:
     // Appends one received line: a line break, then `text` (already trimmed) in `look`. When
     // `noDisplay` is set nothing is added (`text` is empty) but the scroll, selection and focus
     // rules still run. `followEnd` is the follow-end mark: the user just sent something, so the
-    // view scrolls to the new line even when the reader had scrolled back.
-    virtual void AppendLine(std::string_view text, int category, const TFontParam& look,
-                            bool noDisplay, bool followEnd) = 0;
-    // Inserts `text` at the end of TextIn in `look`, with no line break before it.
-    virtual void InsertAtEnd(std::string_view text, const TFontParam& look) = 0;
+    // view scrolls to the new line even when the reader had scrolled back. Returns the oldest
+    // lines TextIn dropped to make room for the new text, oldest first (most often none).
+    virtual TDroppedLines AppendLine(std::string_view text, int category, const TFontParam& look,
+                                     bool noDisplay, bool followEnd) = 0;
+    // Inserts `text` at the end of TextIn in `look`, with no line break before it; returns what
+    // AppendLine does.
+    virtual TDroppedLines InsertAtEnd(std::string_view text, const TFontParam& look) = 0;
     // Empties TextIn and gives its insertion point an empty text.
     virtual void ClearText() = 0;
     // The lines TextIn shows now (its text split at line breaks): the ones it dropped are in
@@ -73,7 +77,6 @@ class IUsersView {
 public:
     virtual ~IUsersView() = default;
 
-    virtual bool IsUsersWindowShown() const = 0;
     // Shows these rows in this look in place of the ones shown.
     virtual void ShowUsers(const TUsersPane& pane) = 0;
 };
@@ -87,7 +90,6 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatusPanel(int panel, const std::string& text) = 0;
     virtual void SetEnabled(TControl control, bool enabled) = 0;
-    virtual bool IsMainWindowVisible() const = 0;
     virtual void BringToFront() = 0;
     // Per-session state that lives in the window: no pointer menu open, tray-restore mark
     // lowered, remembered bottom position -1.

@@ -108,10 +108,13 @@ std::string SilenceText(std::int64_t seconds) {
 
 void TLastSpoken::Heard(std::string_view line, TextCategory category, std::int64_t now) {
     const TSpokenLine spoken = ReadSpokenLine(line, category);
-    if (spoken.Kind == TSpokenKind::None) {
-        return;
+    if (spoken.Kind != TSpokenKind::None) {
+        Spoke(spoken.Sender, now);
     }
-    const auto found = Times.find(spoken.Sender);
+}
+
+void TLastSpoken::Spoke(std::string_view sender, std::int64_t now) {
+    const auto found = Times.find(sender);
     if (found != Times.end()) {
         found->second = now;
         return;
@@ -122,7 +125,7 @@ void TLastSpoken::Heard(std::string_view line, TextCategory category, std::int64
                              [](const auto& a, const auto& b) { return a.second < b.second; });
         Times.erase(oldest);
     }
-    Times.emplace(std::string(spoken.Sender), now);
+    Times.emplace(std::string(sender), now);
 }
 
 std::optional<std::int64_t> TLastSpoken::LastSpoke(std::string_view login) const {

@@ -47,6 +47,8 @@ public:
 
     // A line received at `now` (seconds): its speaker, if any, spoke then.
     void Heard(std::string_view line, TextCategory category, std::int64_t now);
+    // `sender` (a line already read for its speaker) spoke at `now`.
+    void Spoke(std::string_view sender, std::int64_t now);
     // When `login` last spoke (exact login), or nothing when not since the start.
     std::optional<std::int64_t> LastSpoke(std::string_view login) const;
     std::size_t Size() const { return Times.size(); }

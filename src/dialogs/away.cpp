@@ -44,7 +44,7 @@ TFormAway::TFormAway(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo->setFocusPolicy(Qt::StrongFocus);
     // What the memo drops is in the session log already: the memo keeps nothing of it but
     // the count on its first line.
-    Memo->SetKeepDroppedLines(false);
+    Memo->SetDroppedLinesGo(TTextIn::TDroppedGo::Forgotten);
     LineLook.Size = QFont().pointSize();
     Memo->SetDropNotice([](std::size_t count) { return DroppedText(count); }, LineLook);
     Memo->installEventFilter(this);
@@ -114,9 +114,9 @@ void TFormAway::AppendLine(const std::string& line) {
     const std::string_view text = RightTrimmed(line);
     // The first message fills the empty line an empty memo holds.
     if (Memo->CharacterCount() == 0 && Memo->LineCount() == 1) {
-        Memo->InsertText(text, tcDefault, LineLook);
+        Memo->InsertText(text, LineLook);
     } else {
-        Memo->AppendText(text, tcDefault, LineLook);
+        Memo->AppendText(text, LineLook);
     }
     show();
 }

@@ -179,13 +179,16 @@ void TFormIVOK::CreateControls() {
             [this](Qt::MouseButton button, QPoint pos) { TextInMouseUp(button, pos); });
     connect(TextIn, &TTextIn::TypingKey, this,
             [this](QKeyEvent* event) { TextSend->TypeKey(event); });
-    // The lines a full window drops belong to the session log: the core, which follows the
-    // same drop rule, hands them to it, so the window need not keep them.
-    TextIn->SetKeepDroppedLines(false);
+    // The lines a full window drops belong to the session log: the append that drops them
+    // hands them back to the core, so the window need not keep them.
+    TextIn->SetDroppedLinesGo(TTextIn::TDroppedGo::HandedBack);
     TextIn->OnBatchEnd = [this] {
         if (UsersFillPending) {
             FillUsers();
+        } else if (UsersPaintPending) {
+            ListBoxMC->viewport()->update();
         }
+        UsersPaintPending = false;
     };
     // Web addresses open through the same checks as "Open URL".
     connect(new TTextLinks(*TextIn), &TTextLinks::LinkClicked, this,
@@ -371,6 +374,7 @@ void TFormIVOK::StartSession(const std::string& sectionName) {
 
 void TFormIVOK::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    Core().MainWindowShown(isVisible());
     if (!event->spontaneous()) {
         // After the window is on screen: the picker or the connection may run their own loops,
         // and a dialog built then (the options on a first start) does not hold up its first
@@ -383,6 +387,13 @@ void TFormIVOK::showEvent(QShowEvent* event) {
         } else {
             new TExposeWait(window, this, [this] { FormShow(); });
         }
+    }
+}
+
+void TFormIVOK::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (CoreState != nullptr) {
+        CoreState->MainWindowShown(isVisible());
     }
 }
 
@@ -513,6 +524,7 @@ void TFormIVOK::FormResize() {
         }
     }
     ListBoxMC->setVisible(layout.ListVisible);
+    Core().UsersListShown(layout.ListVisible);
     QRect textRect = layout.TextIn;
     if (FindBar->isVisible()) {
         // The find bar takes the bottom of the text window's place.

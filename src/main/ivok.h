@@ -59,8 +59,7 @@ public:
 
     // The windows the program entry creates after this one.
     void SetDialogs(TFormSelection* selection, TFormName* name, TFormAway* away);
-    // The most characters the text window holds (tests make it small); the core, which logs
-    // what the window drops, follows the same capacity.
+    // The most characters the text window holds (tests make it small).
     void SetTextCapacity(int characters);
 
     ClientCore& Core() { return *CoreState; }
@@ -129,9 +128,9 @@ public:
     bool SelectionKept() const { return SelectionKeptMark; }
 
     // --- IView ---
-    void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
-                    bool followEnd) override;
-    void InsertAtEnd(std::string_view text, const TFontParam& look) override;
+    TDroppedLines AppendLine(std::string_view text, int category, const TFontParam& look,
+                             bool noDisplay, bool followEnd) override;
+    TDroppedLines InsertAtEnd(std::string_view text, const TFontParam& look) override;
     void ClearText() override;
     std::vector<std::string> ShownLines() const override;
     void SetTextBackground(TColor color) override;
@@ -140,12 +139,10 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetStatusPanel(int panel, const std::string& text) override;
     void SetEnabled(TControl control, bool enabled) override;
-    bool IsMainWindowVisible() const override;
     void BringToFront() override;
     void ResetSessionView() override;
     void BuildCommandButtons(const TStyleParam& style, bool enabled) override;
     void EndProgram() override;
-    bool IsUsersWindowShown() const override;
     void ShowUsers(const TUsersPane& pane) override;
     void AwayAppend(const std::string& line) override;
     void SetAwayBackground(TColor color) override;
@@ -217,6 +214,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -282,6 +280,7 @@ private:
     std::string UsersFontName = "\x01"; // the style font UsersFontFamily was resolved for
     TUsersPane Users;                   // what the users window was last given
     bool UsersFillPending = false;      // given inside a read, filled in at its end
+    bool UsersPaintPending = false;     // silences changed inside a read, drawn at its end
     void FillUsers();
     QString UsersFontFamily;
     TKeyPreview* KeyPreview = nullptr;

@@ -92,10 +92,15 @@ bool TFormIVOK::Attending() const {
 
 void TFormIVOK::NoticeIncoming(std::string_view text, int category) {
     const auto textCategory = static_cast<TextCategory>(category);
-    if (ReadSpokenLine(text, textCategory).Kind != TSpokenKind::None) {
-        Spoken.Heard(text, textCategory, Now());
-        if (PresencePrefs.SortBySpoken) {
-            FillUsers(); // the speaker moves up
+    if (const TSpokenLine spoken = ReadSpokenLine(text, textCategory);
+        spoken.Kind != TSpokenKind::None) {
+        Spoken.Spoke(spoken.Sender, Now());
+        // Inside a read, once when its lines are in: the speaker moves up, or the silences
+        // are drawn again.
+        if (TextIn->InBatch()) {
+            (PresencePrefs.SortBySpoken ? UsersFillPending : UsersPaintPending) = true;
+        } else if (PresencePrefs.SortBySpoken) {
+            FillUsers();
         } else {
             ListBoxMC->viewport()->update();
         }

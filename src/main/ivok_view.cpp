@@ -25,8 +25,8 @@ namespace ivok {
 
 // --- text window ---
 
-void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam& look,
-                           bool noDisplay, bool followEnd) {
+TDroppedLines TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam& look,
+                                    bool noDisplay, bool followEnd) {
     // 1. A selection survives incoming text; the mark keeps the focus on the text window.
     if (TextIn->HasSelection()) {
         SelectionKeptMark = true;
@@ -41,15 +41,16 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
         focusText = true;
     }
     // 5. and 6.
+    TDroppedLines dropped;
     if (!noDisplay) {
-        TextIn->AppendText(text, category, look);
+        dropped = TextIn->AppendText(text, look);
         SpeakIncoming(text, category);
         NoticeIncoming(text, category);
     }
     // A pane the user went to with the keyboard keeps the focus: reading the conversation or
     // the users list is not cut short by every new line.
     if (KeyboardPane != nullptr && KeyboardPane->hasFocus()) {
-        return;
+        return dropped;
     }
     // 3., 7. and 8.: where the keyboard focus ends up.
     if (visible && !SelectionKeptMark && Menus.Which() != pmUserFromList) {
@@ -59,15 +60,15 @@ void TFormIVOK::AppendLine(std::string_view text, int category, const TFontParam
     } else if (visible && isActiveWindow()) {
         TextSend->setFocus();
     }
+    return dropped;
 }
 
 void TFormIVOK::SetTextCapacity(int characters) {
     TextIn->Capacity = characters;
-    Core().SetTextCapacity(static_cast<std::size_t>(std::max(characters, 1)));
 }
 
-void TFormIVOK::InsertAtEnd(std::string_view text, const TFontParam& look) {
-    TextIn->InsertText(text, 0, look);
+TDroppedLines TFormIVOK::InsertAtEnd(std::string_view text, const TFontParam& look) {
+    return TextIn->InsertText(text, look);
 }
 
 void TFormIVOK::ClearText() {
@@ -182,10 +183,6 @@ void TFormIVOK::SetEnabled(TControl control, bool enabled) {
     }
 }
 
-bool TFormIVOK::IsMainWindowVisible() const {
-    return isVisible();
-}
-
 void TFormIVOK::BringToFront() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -230,10 +227,6 @@ void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
 }
 
 // --- users window ---
-
-bool TFormIVOK::IsUsersWindowShown() const {
-    return !ListBoxMC->isHidden();
-}
 
 void TFormIVOK::ShowUsers(const TUsersPane& pane) {
     Users = pane;

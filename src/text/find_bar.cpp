@@ -340,7 +340,7 @@ void TFindBar::ExtendFilter() {
             continue;
         }
         FilterLastLine = line;
-        FilterView->AppendText(Text.LineBytes(int(line)), 0, Text.LookAt(int(line), 0));
+        FilterView->AppendText(Text.LineBytes(int(line)), Text.LookAt(int(line), 0));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace ivok {
 
@@ -104,9 +105,9 @@ QColor TTextIn::Background() const {
 
 // --- the store ---
 
-void TTextIn::SetKeepDroppedLines(bool keep) {
-    KeepDropped = keep;
-    if (!keep) {
+void TTextIn::SetDroppedLinesGo(TDroppedGo go) {
+    DroppedGo = go;
+    if (go != TDroppedGo::Kept) {
         Dropped.clear();
         Dropped.shrink_to_fit();
     }
@@ -118,22 +119,28 @@ void TTextIn::SetDropNotice(std::function<std::string(std::size_t)> notice,
     DropNoticeLook = look;
 }
 
-void TTextIn::MakeRoom(std::size_t incoming) {
+void TTextIn::MakeRoom(std::size_t incoming, TDroppedLines& handBack) {
     const auto capacity = static_cast<std::size_t>(std::max(Capacity, 1));
     if (Store.CharacterCount() + incoming <= capacity) {
         return;
     }
     // The rows of the lines about to go are counted before they go.
     Relayout();
-    std::vector<std::string> lines;
+    TDroppedLines kept;
+    TDroppedLines* saved = nullptr;
+    if (DroppedGo == TDroppedGo::Kept) {
+        saved = &kept;
+    } else if (DroppedGo == TDroppedGo::HandedBack) {
+        saved = &handBack;
+    }
     const std::size_t before = Store.CharacterCount();
     const TDropRule rule = TDropRule::ForCapacity(capacity);
     // Room for the new notice too: its count is at most every line more than now.
     const std::size_t notice =
         DropNotice ? DropNotice(DroppedCount + Store.LineCount()).size() + 1 : 0;
-    // Copies of the lines only when they are kept here.
+    // A notice is the oldest line: it goes first and is no message.
     const std::size_t went =
-        Store.MakeRoom(incoming + notice, rule.Capacity, rule.Room, KeepDropped ? &lines : nullptr);
+        Store.MakeRoom(incoming + notice, rule.Capacity, rule.Room, saved, NoticeShown ? 1 : 0);
     if (went == 0) {
         return;
     }
@@ -141,12 +148,9 @@ void TTextIn::MakeRoom(std::size_t incoming) {
     const std::size_t chars = before - Store.CharacterCount();
     const int rows = Layout.DropFront(went);
     TextRemovedAtStart(static_cast<int>(chars), rows);
-    // A notice was the oldest line: it goes first and is no message.
-    if (NoticeShown && !lines.empty()) {
-        lines.erase(lines.begin());
-    }
     DroppedCount += NoticeShown ? went - 1 : went;
-    if (KeepDropped) {
+    if (!kept.Empty()) {
+        std::vector<std::string> lines = kept.Copies();
         Dropped.insert(Dropped.end(), std::make_move_iterator(lines.begin()),
                        std::make_move_iterator(lines.end()));
     }
@@ -181,17 +185,21 @@ void TTextIn::TextRemovedAtStart(int chars, int rows) {
     RememberedBottom.RowsDropped(rows);
 }
 
-void TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newLine) {
+TDroppedLines TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newLine) {
     BeginBatch();
-    MakeRoom(cp1252.size() + (newLine ? 1 : 0));
+    TDroppedLines dropped;
+    MakeRoom(cp1252.size() + (newLine ? 1 : 0), dropped);
     const std::uint16_t id = LookFor(look);
     // Assistive software hears of a batch's new text once, when the batch ends.
     Batch.TextAddedAt(CharacterCount());
-    Layout.LastLineChanging();
+    if (!newLine) {
+        Layout.LastLineChanging(); // a new line leaves the last one as it was
+    }
     // A carriage return or line feed inside the text breaks the line, as in a text document.
     bool first = true;
     for (;;) {
-        const std::size_t end = cp1252.find_first_of("\r\n");
+        // Two memchr scans: find_first_of would ask memchr of the two breaks for every byte.
+        const std::size_t end = std::min(cp1252.find('\r'), cp1252.find('\n'));
         const std::string_view part = cp1252.substr(0, end);
         if (first && !newLine) {
             Store.Insert(part, id);
@@ -205,14 +213,15 @@ void TTextIn::AddText(std::string_view cp1252, const TFontParam& look, bool newL
         cp1252.remove_prefix(end + 1);
     }
     EndBatch();
+    return dropped;
 }
 
-void TTextIn::AppendText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
-    AddText(cp1252, look, true);
+TDroppedLines TTextIn::AppendText(std::string_view cp1252, const TFontParam& look) {
+    return AddText(cp1252, look, true);
 }
 
-void TTextIn::InsertText(std::string_view cp1252, int /*category*/, const TFontParam& look) {
-    AddText(cp1252, look, false);
+TDroppedLines TTextIn::InsertText(std::string_view cp1252, const TFontParam& look) {
+    return AddText(cp1252, look, false);
 }
 
 void TTextIn::ClearAll() {

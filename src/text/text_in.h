@@ -5,8 +5,8 @@
 // lays out and repaints at most once a frame, so a flood never holds the event loop for long.
 // When the text would pass the capacity the oldest lines are dropped in batches by the drop
 // rule; the dropped lines stay readable through Lines() unless the owner keeps them elsewhere
-// (the core logs what the main window drops by the same rule), and the first line may say how
-// many went.
+// (the append hands the main window's back to the core, which logs them), and the first line
+// may say how many went.
 //
 // The jobs are shared out: TTextStore holds the lines, TLookTable the fonts and widths,
 // TTextLayout the rows, TTextPainter paints them, TTextSelection and TTextBatch keep their
@@ -56,9 +56,10 @@ public:
 
     // The most characters the window holds (kMaxLength unless a test makes it small).
     int Capacity = kMaxLength;
-    // Whether the dropped lines stay readable through Lines() (they do unless the owner keeps
-    // them elsewhere).
-    void SetKeepDroppedLines(bool keep);
+    // Where the lines the window drops go: they stay readable through Lines() (the default),
+    // the append that dropped them hands them back to its caller, or nowhere.
+    enum class TDroppedGo { Kept, HandedBack, Forgotten };
+    void SetDroppedLinesGo(TDroppedGo go);
     // From now on the first line says how many lines were dropped since the window was last
     // emptied: `notice(count)` gives its text (Windows-1252), shown in `look`.
     void SetDropNotice(std::function<std::string(std::size_t)> notice, const TFontParam& look);
@@ -86,10 +87,11 @@ public:
     // has taken the batch's lines: the place for work that a read needs done once, not per line.
     std::function<void()> OnBatchEnd;
 
-    // A line break, then the text (Windows-1252) in the category's look.
-    void AppendText(std::string_view cp1252, int category, const TFontParam& look);
-    // The text at the end, no line break before it.
-    void InsertText(std::string_view cp1252, int category, const TFontParam& look);
+    // A line break, then the text (Windows-1252) in `look`. Returns the lines dropped to make
+    // room when they are handed back, else nothing.
+    TDroppedLines AppendText(std::string_view cp1252, const TFontParam& look);
+    // The text at the end, no line break before it; returns what AppendText does.
+    TDroppedLines InsertText(std::string_view cp1252, const TFontParam& look);
     // Empties the window, forgetting the dropped lines as well.
     void ClearAll();
     // Every line since the last clear: the dropped ones kept here, then those shown now
@@ -200,11 +202,11 @@ private:
     void FinishBatch();
     // Makes room for `incoming` more characters: the store drops its oldest lines, and the
     // rows, the selection, the batch, the bottom and assistive software follow.
-    void MakeRoom(std::size_t incoming);
+    void MakeRoom(std::size_t incoming, TDroppedLines& handBack);
     // The first line says how many lines went (when the owner asked for that).
     void RenewDropNotice(std::size_t droppedLines);
     void TextRemovedAtStart(int chars, int rows);
-    void AddText(std::string_view cp1252, const TFontParam& look, bool newLine);
+    TDroppedLines AddText(std::string_view cp1252, const TFontParam& look, bool newLine);
     std::vector<TVisibleRow> VisibleRows() const;
     void SelectWordAt(int position, int* start, int* end) const;
     void ExtendSelectionTo(int position);
@@ -230,7 +232,7 @@ private:
     };
     TKeptTop KeptTop;
     std::vector<std::string> Dropped;
-    bool KeepDropped = true;
+    TDroppedGo DroppedGo = TDroppedGo::Kept;
     std::size_t DroppedCount = 0;
     std::function<std::string(std::size_t)> DropNotice;
     TFontParam DropNoticeLook;

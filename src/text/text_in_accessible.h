@@ -89,7 +89,7 @@ void AccessibleTextRemoved(TTextIn& text, int position, const QString& removed);
 // The removed text itself is not sent (it may be a million characters); blanks of the same
 // length stand in for it, so a listener's count of the characters stays right.
 void AccessibleTextRemoved(TTextIn& text, int position, int length);
-// The selection or the caret moved (the window's SelectionChanged).
+// The selection or the caret moved.
 void AccessibleSelectionChanged(TTextIn& text);
 
 // Where the events go: QAccessible::updateAccessibility, which hands them to the screen

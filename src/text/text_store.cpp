@@ -85,7 +85,7 @@ void TTextStore::Insert(std::string_view bytes, std::uint16_t look) {
 }
 
 std::size_t TTextStore::MakeRoom(std::size_t incoming, std::size_t capacity, std::size_t room,
-                                 std::vector<std::string>* dropped) {
+                                 TDroppedLines* dropped, std::size_t unsaved) {
     const std::size_t removed = TDropRule{capacity, room}.LinesToDrop(
         CharacterCount(), incoming, Lines.size(),
         [this](std::size_t line) { return LineBytes(line).size(); });
@@ -93,9 +93,8 @@ std::size_t TTextStore::MakeRoom(std::size_t incoming, std::size_t capacity, std
         return 0;
     }
     if (dropped != nullptr) {
-        dropped->reserve(dropped->size() + removed);
-        for (std::size_t line = 0; line < removed; ++line) {
-            dropped->emplace_back(LineBytes(line));
+        for (std::size_t line = unsaved; line < removed; ++line) {
+            dropped->Add(LineBytes(line));
         }
     }
     DropFront(removed);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drop_rule.h"
+#include "dropped_lines.h"
 #include "settings.h"
 
 #include <cstddef>
@@ -52,10 +53,10 @@ public:
 
     // Makes room for `incoming` more characters within `capacity` by the drop rule: when the
     // text would pass it, the oldest lines go until `room` characters more than needed are
-    // free; the last line always stays. The removed lines' bytes are added to `dropped`, oldest
-    // first. Returns how many lines went.
+    // free; the last line always stays. The removed lines' bytes, but the first `unsaved` of
+    // them, are added to `dropped`, oldest first. Returns how many lines went.
     std::size_t MakeRoom(std::size_t incoming, std::size_t capacity, std::size_t room,
-                         std::vector<std::string>* dropped);
+                         TDroppedLines* dropped, std::size_t unsaved = 0);
     // A new first line holding `bytes`.
     void Prepend(std::string_view bytes, std::uint16_t look);
     // Every run in `look`, the only look besides the default one from now on.

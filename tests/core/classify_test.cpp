@@ -5,6 +5,7 @@
 #include "subs_cmd.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace ivok {
 namespace {
@@ -55,8 +56,7 @@ class CoreClassifyLine : public testing::TestWithParam<ClassifyCase> {};
 TEST_P(CoreClassifyLine, GivesTheCategory) {
     const ClassifyCase& c = GetParam();
     std::string own = c.OwnLogin;
-    std::string partner;
-    EXPECT_EQ(ClassifyLine(c.Line, own, partner), c.Expected) << c.Line;
+    EXPECT_EQ(ClassifyLine(c.Line, own).Category, c.Expected) << c.Line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,24 +92,25 @@ TEST(CoreClassifyCapture, WelcomeAndTellsCaptureAtMostNineCharacters) {
     struct Case {
         std::string Line;
         std::string Own;
-        std::string Partner;
+        std::optional<std::string> Partner; // nothing: the partner stays as it was
     };
     const Case cases[] = {
-        {"<Qel> Welcome, Ann!\r", "Ann", ""},
-        {"<Qel> Welcome, !\r", "", ""},
-        {"<Qel> Welcome, abcdefghijkl\r", "abcdefghi", ""},
+        {"<Qel> Welcome, Ann!\r", "Ann", std::nullopt},
+        {"<Qel> Welcome, !\r", "", std::nullopt},
+        {"<Qel> Welcome, abcdefghijkl\r", "abcdefghi", std::nullopt},
         {"<Qel> You tell Bob: hi\r", "old", "Bob"},
         {"<Qel> You ask Bob: why\r", "old", "Bob"},
         {"<Qel> You reply to Bob: ok\r", "old", "Bob"},
+        {"<Qel> You tell abcdefghijkl: hi\r", "old", "abcdefghi"},
+        {"<Qel> You tell : hi\r", "old", ""},
         {"12:00:00 <Qel> You tell Bob: hi\r", "old", "Bob"},
-        {"<bob> <Qel> You tell Eve: hi\r", "old", ""},
+        {"<bob> <Qel> You tell Eve: hi\r", "old", std::nullopt},
     };
     for (const Case& c : cases) {
         std::string own = "old";
-        std::string partner;
-        ClassifyLine(c.Line, own, partner);
+        const TClassified classified = ClassifyLine(c.Line, own);
         EXPECT_EQ(own, c.Own) << c.Line;
-        EXPECT_EQ(partner, c.Partner) << c.Line;
+        EXPECT_EQ(classified.TellPartner, c.Partner) << c.Line;
     }
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The one rule by which a full text window drops its oldest lines, and the core's copy of a
-// window's lines that follows it to learn which lines went.
+// The one rule by which a full text window drops its oldest lines.
 #include "drop_rule.h"
-#include "window_text.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -57,80 +55,6 @@ TEST(DropRule, AWindowsRuleFreesAnEighthOfItsCapacity) {
     EXPECT_EQ(TDropRule{}.Room, 1048575u / 8);
     EXPECT_EQ(TDropRule::ForCapacity(2000).Room, 250u);
     EXPECT_EQ(TDropRule::ForCapacity(0).Capacity, 1u);
-}
-
-struct WindowStep {
-    bool Insert; // else a line break first
-    std::string Text;
-    std::vector<std::string> Dropped;
-};
-
-struct WindowCase {
-    const char* Name;
-    std::size_t Capacity;
-    std::vector<WindowStep> Steps;
-    std::vector<std::string> Shown;
-};
-
-void PrintTo(const WindowCase& c, std::ostream* out) {
-    *out << c.Name;
-}
-
-class WindowTextDrops : public testing::TestWithParam<WindowCase> {};
-
-TEST_P(WindowTextDrops, GivesTheLinesTheWindowDropsInOrder) {
-    const WindowCase& c = GetParam();
-    TWindowText window;
-    window.SetCapacity(c.Capacity);
-    for (std::size_t i = 0; i < c.Steps.size(); ++i) {
-        const WindowStep& step = c.Steps[i];
-        const std::vector<std::string> dropped =
-            step.Insert ? window.Insert(step.Text) : window.Append(step.Text);
-        EXPECT_EQ(dropped, step.Dropped) << "step " << i;
-    }
-    std::vector<std::string> shown;
-    for (std::size_t line = 0; line < window.LineCount(); ++line) {
-        shown.emplace_back(window.Line(line));
-    }
-    EXPECT_EQ(shown, c.Shown);
-}
-
-// Capacity 16 frees 2 more than asked for.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowTextDrops,
-    testing::Values(
-        WindowCase{"NothingDroppedWhileItFits",
-                   16,
-                   {{false, "aaaa", {}}, {false, "bbbb", {}}, {true, "bb", {}}},
-                   {"", "aaaa", "bbbbbb"}},
-        // 10 held and 7 more would pass 16: down to 16 - 2 - 7 = 7.
-        WindowCase{"TheOldestGoFirst",
-                   16,
-                   {{false, "aaaa", {}}, {false, "bbbb", {}}, {false, "cccccc", {"", "aaaa"}}},
-                   {"bbbb", "cccccc"}},
-        WindowCase{"BreaksInsideTheTextCount",
-                   16,
-                   {{false, "aaaa", {}}, {false, "b\r\nc", {}}, {false, "dd\neee", {"", "aaaa"}}},
-                   {"b", "", "c", "dd", "eee"}},
-        WindowCase{"AnInsertDropsAsWell",
-                   16,
-                   {{false, "aaaa", {}}, {false, "bbbb", {}}, {true, "ccccccc", {"", "aaaa"}}},
-                   {"bbbbccccccc"}},
-        WindowCase{"ALineLongerThanTheWindowStaysWhole",
-                   16,
-                   {{false, "aaaa", {}}, {false, std::string(20, 'z'), {""}}},
-                   {"aaaa", std::string(20, 'z')}}),
-    [](const testing::TestParamInfo<WindowCase>& info) { return info.param.Name; });
-
-TEST(WindowText, AClearStartsAgainFromOneEmptyLine) {
-    TWindowText window;
-    window.SetCapacity(16);
-    window.Append("aaaaaaaaaa");
-    window.Clear();
-    EXPECT_EQ(window.LineCount(), 1u);
-    EXPECT_EQ(window.CharacterCount(), 0u);
-    EXPECT_EQ(window.Append("bbbbbbbbbb"), std::vector<std::string>{});
-    EXPECT_EQ(window.Line(1), "bbbbbbbbbb");
 }
 
 } // namespace

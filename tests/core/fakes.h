@@ -65,21 +65,34 @@ public:
     std::vector<bool> ButtonBuilds;
     bool Ended = false;
     bool FrontRaised = false;
-    bool UsersShown = false;
-    bool MainVisible = true;
 
-    void AppendLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
-                    bool followEnd) override {
+    // What the next appends and inserts hand back as dropped, one entry each, in turn.
+    std::deque<std::vector<std::string>> DropsToHandBack;
+
+    TDroppedLines AppendLine(std::string_view text, int category, const TFontParam& look,
+                             bool noDisplay, bool followEnd) override {
         Lines.push_back({std::string(text), category, noDisplay, followEnd});
         Looks.push_back(look);
         if (!noDisplay) {
             Document += '\n';
             Document += text;
         }
+        return NextDrop();
     }
-    void InsertAtEnd(std::string_view text, const TFontParam&) override {
+    TDroppedLines InsertAtEnd(std::string_view text, const TFontParam&) override {
         Inserts.emplace_back(text);
         Document += text;
+        return NextDrop();
+    }
+    TDroppedLines NextDrop() {
+        TDroppedLines dropped;
+        if (!DropsToHandBack.empty()) {
+            for (const std::string& line : DropsToHandBack.front()) {
+                dropped.Add(line);
+            }
+            DropsToHandBack.pop_front();
+        }
+        return dropped;
     }
     void ClearText() override {
         ++Clears;
@@ -111,14 +124,12 @@ public:
         Enabled[control] = enabled;
         ++EnableCalls;
     }
-    bool IsMainWindowVisible() const override { return MainVisible; }
     void BringToFront() override { FrontRaised = true; }
     void ResetSessionView() override { ++SessionResets; }
     void BuildCommandButtons(const TStyleParam&, bool enabled) override {
         ButtonBuilds.push_back(enabled);
     }
     void EndProgram() override { Ended = true; }
-    bool IsUsersWindowShown() const override { return UsersShown; }
     void ShowUsers(const TUsersPane& pane) override {
         ++Fills;
         Users = pane;
@@ -277,6 +288,7 @@ struct CoreRig {
         Store.Main.TellKey = VK_TAB;
         Core.Clock = [](TDateTime& t) { t = {13, 5, 21, 7}; };
         Core.LoadSettings();
+        Core.MainWindowShown(true); // a shown window, its users list hidden
     }
 
     // Session started and the socket connected.

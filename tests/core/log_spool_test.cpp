@@ -137,5 +137,20 @@ TEST(CoreLogDroppedLines, KeptByAClearScreenForgottenByASessionStart) {
     EXPECT_EQ(rig.Core.LogBuffer(), kept);
 }
 
+// The lines the window hands back from an append or an insert join the log once each, in the
+// order the window dropped them.
+TEST(CoreLogDroppedLines, WhatTheWindowHandsBackJoinsTheLogInOrder) {
+    CoreRig rig;
+    rig.Connect();
+    // A refused password: the line goes in at the end of the last one, then an empty line.
+    rig.View.DropsToHandBack = {{"", "first"}, {"second"}};
+    rig.Read("<Qel> Incorrect password\r\n");
+    ASSERT_EQ(rig.View.Inserts, Texts{"<Qel> Incorrect password\r"});
+    rig.View.DropsToHandBack = {{}, {"third", "fourth"}, {}};
+    rig.Read("a\r\nb\r\nc\r\n");
+    EXPECT_EQ(rig.Core.DroppedWindowLines(), (Texts{"", "first", "second", "third", "fourth"}));
+    EXPECT_TRUE(rig.View.DropsToHandBack.empty());
+}
+
 } // namespace
 } // namespace ivok::test

@@ -173,7 +173,7 @@ TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
     const int before = rig.View.Fills;
     rig.Read("<Qel> carl comes in !\r\n");
     EXPECT_EQ(rig.View.Fills, before); // users window hidden
-    rig.View.UsersShown = true;
+    rig.Core.UsersListShown(true);
     rig.Read("<Qel> dora comes in !\r\n<Qel> nobody is away\r\n");
     // The list is given its rows once for the read, however many of its lines changed them.
     EXPECT_EQ(rig.View.Fills, before + 1);
@@ -183,7 +183,7 @@ TEST(CoreRosterRefresh, UsersWindowRefreshedOnlyWhenShownAndChanged) {
     EXPECT_EQ(rig.Core.Users().size(), 2u);
     EXPECT_EQ(rig.View.Captions.back(), " IVOK " IVOK_VERSION " - Channel : Hall");
     // Nor while the main window is hidden, users window or not.
-    rig.View.MainVisible = false;
+    rig.Core.MainWindowShown(false);
     rig.Read("<Qel> eve comes in !\r\n");
     EXPECT_EQ(rig.View.Fills, before + 1);
     EXPECT_EQ(rig.Core.Users().size(), 3u);

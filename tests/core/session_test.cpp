@@ -181,7 +181,7 @@ TEST(CoreSocketEvents, ServerCloseWithoutAskforLogSavesNothing) {
     CoreRig rig;
     rig.LogIn();
     rig.Read("hello\r\n");
-    rig.View.UsersShown = true;
+    rig.Core.UsersListShown(true);
     const int fills = rig.View.Fills;
     rig.Core.ClientSocketDisconnect();
     EXPECT_TRUE(rig.View.Messages.empty());

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoreWhoTableSplit,
 
 TEST(CoreWhoTableLarge, TenThousandRowsInFullReads) {
     CoreRig rig;
-    rig.View.UsersShown = true;
+    rig.Core.UsersListShown(true);
     rig.LogIn();
     rig.Core.WhoKey();
     const std::vector<TWhoRow> rows = Rows(10000);

@@ -97,6 +97,26 @@ TEST_F(SessionTest, TheWhoTableFillsTheUsersList) {
     EXPECT_TRUE(FindUsersList(*Form)->isVisible());
 }
 
+// The users list follows the roster while the window is shown; while it is hidden the list
+// waits, and the first change after it is shown again brings every one.
+TEST_F(SessionTest, AHiddenWindowsUsersListWaitsUntilItIsShownAgain) {
+    TSettingsText settings;
+    settings.MainExtra = "LoginWin=yes\r\n";
+    Start(settings);
+    LogIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*Form)->count() == 3; }, 10000));
+    ServerLines("<Qel> dan comes in !\r\n", "<Qel> dan comes in !");
+    EXPECT_EQ(FindUsersList(*Form)->count(), 4);
+    Form->hide();
+    ServerLines("<Qel> eve comes in !\r\n", "<Qel> eve comes in !");
+    EXPECT_EQ(FindUsersList(*Form)->count(), 4);
+    Form->FormTaskIcon(); // shown again as from the tray: no new session
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->TrayRestoring(); }, 10000));
+    ServerLines("<Qel> fay comes in !\r\n", "<Qel> fay comes in !");
+    EXPECT_EQ(FindUsersList(*Form)->count(), 6);
+    EXPECT_EQ(Server.Connections, 1);
+}
+
 TEST_F(SessionTest, LinesAreShownInTheLookOfTheirCategory) {
     Start();
     LogIn();

@@ -129,9 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Main.DefaultConfiguration = "C_F";
     store.Main.AwayWin = (flags & 4) != 0;
     store.Main.BeepMode = (flags & 8) ? 1 : 2;
-    view.UsersShown = (flags & 16) != 0;
     ClientCore core(view, conn, store, "/nonexistent-ivok-fuzz");
     core.LoadSettings();
+    core.MainWindowShown(true);
+    core.UsersListShown((flags & 16) != 0);
     core.RunSession("C_F");
     core.ClientSocketConnect();
 

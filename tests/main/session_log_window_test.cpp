@@ -91,8 +91,8 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
     EXPECT_TRUE(written == contents) << "the log differs from the session's lines";
 }
 
-// The core works out by itself which lines the full window drops: after every read, what the
-// log side holds and what the window still shows are every shown line, once each, in order.
+// The full window hands the core the lines it drops: after every read, what the log side holds
+// and what the window still shows are every shown line, once each, in order.
 TEST_F(SessionLogWindow, TheLogGetsExactlyTheLinesTheWindowDropsInOrder) {
     Create();
     Form->SetTextCapacity(4000);

@@ -33,7 +33,7 @@ protected:
         Frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame));
     }
-    void Add(const char* line) { Text->AppendText(line, tcDefault, test::MakeLook(10, 0, fsNone)); }
+    void Add(const char* line) { Text->AppendText(line, test::MakeLook(10, 0, fsNone)); }
     void Type(const QString& text) {
         Bar->Field->setText(text);
         Bar->Finish();

@@ -31,10 +31,10 @@ protected:
     void SetUp() override {
         RegisterTextInAccessible();
         Text = std::make_unique<TTextIn>();
-        Text->AppendText("Hello world, how are you?", tcServer, Look(10, 0x0000FF, fsBold));
-        Text->AppendText("caf\xe9 ok.", tcDefault, Look(9, 0x000000, fsNone));
-        Text->InsertText(" Second sentence!", tcMe, Look(12, 0x00FF00, fsItalic));
-        Text->AppendText("<Qel> last line", tcServer, Look(10, 0x0000FF, fsBold));
+        Text->AppendText("Hello world, how are you?", Look(10, 0x0000FF, fsBold));
+        Text->AppendText("caf\xe9 ok.", Look(9, 0x000000, fsNone));
+        Text->InsertText(" Second sentence!", Look(12, 0x00FF00, fsItalic));
+        Text->AppendText("<Qel> last line", Look(10, 0x0000FF, fsBold));
         Iface = QAccessible::queryAccessibleInterface(Text.get());
         ASSERT_NE(Iface, nullptr);
         Reader = Iface->textInterface();
@@ -185,7 +185,7 @@ TEST_F(TextInAccessible, StepsToTheUnitBeforeAndAfter) {
 TEST_F(TextInAccessible, AFullWindowStillReadsItsLastLine) {
     Text->Capacity = 400;
     for (int i = 0; i < 100; ++i) {
-        Text->AppendText("line number " + std::to_string(i), tcDefault, Look(10, 0, fsNone));
+        Text->AppendText("line number " + std::to_string(i), Look(10, 0, fsNone));
     }
     ASSERT_GT(Text->DroppedLineCount(), 0u);
     ASSERT_EQ(Reader->characterCount(), Text->CharacterCount());
@@ -324,7 +324,7 @@ TEST_F(TextInAccessible, ScrollingToASubstringBringsItIntoView) {
     Text->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Text.get()));
     for (int i = 0; i < 200; ++i) {
-        Text->AppendText("more " + std::to_string(i), tcDefault, Look(10, 0, fsNone));
+        Text->AppendText("more " + std::to_string(i), Look(10, 0, fsNone));
     }
     Text->RequestScrollToEnd();
     Text->Flush();
@@ -408,7 +408,7 @@ TEST_F(TextInAccessibleEvents, NothingIsSentWhileNoOneListens) {
     }
     const TAccessibleDeliveryScope scope(Listen, false);
     const int end = Text->CharacterCount();
-    Text->AppendText("flood line", tcDefault, Look(10, 0, fsNone));
+    Text->AppendText("flood line", Look(10, 0, fsNone));
     Text->SetSelection(0, 4);
     AccessibleTextInserted(*Text, end, QStringLiteral("\nflood line"));
     AccessibleTextAppended(*Text, end);
@@ -446,8 +446,8 @@ TEST_F(TextInAccessibleEvents, TheWindowTellsOfItsChangesOncePerBatch) {
     const TAccessibleDeliveryScope scope(Listen, true);
     const int end = Text->CharacterCount();
     Text->BeginBatch();
-    Text->AppendText("one", tcDefault, Look(10, 0, fsNone));
-    Text->AppendText("two", tcDefault, Look(10, 0, fsNone));
+    Text->AppendText("one", Look(10, 0, fsNone));
+    Text->AppendText("two", Look(10, 0, fsNone));
     EXPECT_TRUE(Events.empty()) << "nothing is sent while the batch runs";
     Text->EndBatch();
     Text->SetSelection(end + 1, end + 4);
@@ -467,7 +467,7 @@ TEST_F(TextInAccessibleEvents, DroppedOldLinesAreToldAsARemovalFromTheStart) {
     const TAccessibleDeliveryScope scope(Listen, true);
     const std::string line(60, 'x');
     for (int i = 0; i < 4; ++i) {
-        Text->AppendText(line, tcDefault, Look(10, 0, fsNone));
+        Text->AppendText(line, Look(10, 0, fsNone));
     }
     ASSERT_FALSE(Events.empty());
     int removed = 0;

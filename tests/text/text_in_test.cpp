@@ -25,11 +25,11 @@ using test::TShownLook;
 TEST(TextInLines, EveryLineBeginsWithALineBreak) {
     TTextIn text;
     EXPECT_TRUE(text.Lines().empty());
-    text.AppendText("first", tcServer, Look(9, 0, fsNone));
-    text.AppendText("caf\xe9", tcDefault, Look(8, 0, fsNone));
+    text.AppendText("first", Look(9, 0, fsNone));
+    text.AppendText("caf\xe9", Look(8, 0, fsNone));
     EXPECT_EQ(text.Lines(), (std::vector<std::string>{"", "first", "caf\xe9"}));
     EXPECT_EQ(text.LineText(2), QString::fromUtf8("café"));
-    text.InsertText("<Qel> Password:", tcServer, Look(9, 0, fsNone));
+    text.InsertText("<Qel> Password:", Look(9, 0, fsNone));
     EXPECT_EQ(text.Lines().back(), "caf\xe9<Qel> Password:");
     text.ClearAll();
     EXPECT_TRUE(text.Lines().empty());
@@ -40,18 +40,18 @@ TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
     text.SetFontName("No Such Face Here");
     EXPECT_EQ(text.FontFamily(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     struct Case {
-        int Category;
         TFontParam Look;
         QColor Colour;
     };
+    // The looks of the server, a tell, the user's own talk and the rest.
     const Case cases[] = {
-        {tcServer, Look(9, 0xFF0000, fsBold), QColor(0, 0, 255)},
-        {tcMe, Look(12, 0x0000FF, fsItalic), QColor(255, 0, 0)},
-        {tcMyTalk, Look(11, 0x009900, fsBold | fsItalic), QColor(0, 0x99, 0)},
-        {tcDefault, Look(8, 0x000000, fsNone), QColor(0, 0, 0)},
+        {Look(9, 0xFF0000, fsBold), QColor(0, 0, 255)},
+        {Look(12, 0x0000FF, fsItalic), QColor(255, 0, 0)},
+        {Look(11, 0x009900, fsBold | fsItalic), QColor(0, 0x99, 0)},
+        {Look(8, 0x000000, fsNone), QColor(0, 0, 0)},
     };
     for (const Case& c : cases) {
-        text.AppendText("line", c.Category, c.Look);
+        text.AppendText("line", c.Look);
     }
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
@@ -66,8 +66,8 @@ TEST(TextInLooks, EachLineCarriesItsCategoryLook) {
 
 TEST(TextInLooks, ALookChangedUnderTheSameCategoryIsPreparedAgain) {
     TTextIn text;
-    text.AppendText("a", tcServer, Look(9, 0, fsNone));
-    text.AppendText("b", tcServer, Look(14, 0, fsBold));
+    text.AppendText("a", Look(9, 0, fsNone));
+    text.AppendText("b", Look(14, 0, fsBold));
     EXPECT_EQ(ShownLook(text, 2).PointSize, 14);
     EXPECT_TRUE(ShownLook(text, 2).Bold);
 }
@@ -78,7 +78,7 @@ TEST(TextInCapacity, OldestLinesAreDroppedInBatchesButStayInTheLines) {
     const int total = 2 * TTextIn::kMaxLength / 100;
     text.BeginBatch();
     for (int i = 0; i < total; ++i) {
-        text.AppendText(std::to_string(i) + body, tcDefault, Look(8, 0, fsNone));
+        text.AppendText(std::to_string(i) + body, Look(8, 0, fsNone));
         ASSERT_LE(text.CharacterCount(), TTextIn::kMaxLength);
     }
     text.EndBatch();
@@ -98,7 +98,7 @@ TEST(TextInScroll, ABatchKeepsAReaderWhoScrolledBackAndFollowsOnRequest) {
     text.resize(300, 120);
     text.show();
     for (int i = 0; i < 100; ++i) {
-        text.AppendText("line " + std::to_string(i), tcDefault, Look(10, 0, fsNone));
+        text.AppendText("line " + std::to_string(i), Look(10, 0, fsNone));
     }
     QScrollBar* bar = text.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -106,12 +106,12 @@ TEST(TextInScroll, ABatchKeepsAReaderWhoScrolledBackAndFollowsOnRequest) {
     text.BeginBatch();
     EXPECT_EQ(text.ScrollPosition(), 5);
     for (int i = 0; i < 20; ++i) {
-        text.AppendText("more", tcDefault, Look(10, 0, fsNone));
+        text.AppendText("more", Look(10, 0, fsNone));
     }
     text.EndBatch();
     EXPECT_EQ(bar->value(), 5);
     text.BeginBatch();
-    text.AppendText("answer", tcDefault, Look(10, 0, fsNone));
+    text.AppendText("answer", Look(10, 0, fsNone));
     text.RequestScrollToEnd();
     text.EndBatch();
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -122,7 +122,7 @@ TEST(TextInCapacity, DroppingMovesTheRememberedBottomWithTheText) {
     const std::string body(1000, 'y');
     text.Bottom().JumpedTo(5000);
     for (int i = 0; i < 1100; ++i) {
-        text.AppendText(body, tcDefault, Look(8, 0, fsNone));
+        text.AppendText(body, Look(8, 0, fsNone));
     }
     ASSERT_GT(text.DroppedLineCount(), 0u);
     EXPECT_EQ(text.Bottom().Row(), 5000 - static_cast<int>(text.DroppedLineCount()));
@@ -139,7 +139,7 @@ protected:
     }
     void Append(const std::string& line, TColor colour = 0, int size = 10,
                 std::uint8_t style = fsNone) {
-        Text.AppendText(line, tcDefault, Look(size, colour, style));
+        Text.AppendText(line, Look(size, colour, style));
     }
     // Just inside the left edge of a character: the pointer there means the position before it.
     QPoint LeftOf(int position) const {
@@ -284,8 +284,8 @@ TEST(TextInLines, ACarriageReturnOrLineFeedInsideTheTextBreaksTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextIn text;
-        text.AppendText(c.Appended, tcDefault, Look(10, 0, fsNone));
-        text.InsertText(c.Inserted, tcDefault, Look(10, 0, fsNone));
+        text.AppendText(c.Appended, Look(10, 0, fsNone));
+        text.InsertText(c.Inserted, Look(10, 0, fsNone));
         EXPECT_EQ(text.Lines(), c.Lines);
         EXPECT_EQ(text.LineCount(), static_cast<int>(c.Lines.size()));
         EXPECT_EQ(text.LineText(text.LineCount() - 1), QString::fromStdString(c.Lines.back()));
@@ -307,8 +307,8 @@ TEST(TextInSelection, ASelectionEndingAtTheEndDoesNotGrowWithNewText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TTextIn text;
-        text.AppendText("one", tcDefault, Look(10, 0, fsNone));
-        text.AppendText("two words", tcDefault, Look(10, 0, fsNone));
+        text.AppendText("one", Look(10, 0, fsNone));
+        text.AppendText("two words", Look(10, 0, fsNone));
         const int start = text.PositionOf(2, 4);
         const int end = text.CharacterCount();
         if (c.AnchorAtEnd) {
@@ -319,9 +319,9 @@ TEST(TextInSelection, ASelectionEndingAtTheEndDoesNotGrowWithNewText) {
         ASSERT_EQ(text.SelectedText(), "words");
         for (int i = 0; i < 2; ++i) {
             if (c.NewLines) {
-                text.AppendText("three", tcDefault, Look(10, 0, fsNone));
+                text.AppendText("three", Look(10, 0, fsNone));
             } else {
-                text.InsertText(" and more", tcDefault, Look(10, 0, fsNone));
+                text.InsertText(" and more", Look(10, 0, fsNone));
             }
         }
         text.Flush();
@@ -368,8 +368,8 @@ TEST_F(TextInShown, TheKeyboardBringsTheReaderToTheNewestLineUnlessItWasPlaced) 
 
 TEST(TextInSelection, SelectedTextBreaksLinesWithNewlines) {
     TTextIn text;
-    text.AppendText("one", tcDefault, Look(10, 0, fsNone));
-    text.AppendText("two", tcDefault, Look(10, 0, fsNone));
+    text.AppendText("one", Look(10, 0, fsNone));
+    text.AppendText("two", Look(10, 0, fsNone));
     text.SetSelection(text.PositionOf(1, 1), text.PositionOf(2, 2));
     EXPECT_EQ(text.SelectedText(), "ne\ntw");
     EXPECT_EQ(text.TextRange(0, text.CharacterCount()), "\none\ntwo");
@@ -382,8 +382,8 @@ TEST(TextInSelection, SelectedTextBreaksLinesWithNewlines) {
 
 TEST(TextInSelection, CopyPutsTheSelectedTextOnTheClipboard) {
     TTextIn text;
-    text.AppendText("one", tcDefault, Look(10, 0, fsNone));
-    text.AppendText("two", tcDefault, Look(10, 0, fsNone));
+    text.AppendText("one", Look(10, 0, fsNone));
+    text.AppendText("two", Look(10, 0, fsNone));
     QGuiApplication::clipboard()->clear();
     text.SetSelection(text.PositionOf(2, 2), text.PositionOf(1, 1));
     text.Copy();
@@ -470,7 +470,7 @@ std::string LongLine(int number) {
 void AppendLongLines(TTextIn& text, int from, int count) {
     text.BeginBatch();
     for (int i = from; i < from + count; ++i) {
-        text.AppendText(LongLine(i), tcDefault, Look(10, 0, fsNone));
+        text.AppendText(LongLine(i), Look(10, 0, fsNone));
     }
     text.EndBatch();
 }

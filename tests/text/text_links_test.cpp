@@ -20,7 +20,7 @@ protected:
         Text.resize(400, 120);
         Text.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Text));
-        Text.AppendText("see https://x.org/a_(b). now", tcDefault, test::MakeLook(10, 0, fsNone));
+        Text.AppendText("see https://x.org/a_(b). now", test::MakeLook(10, 0, fsNone));
         Text.Flush();
         QObject::connect(new TTextLinks(Text), &TTextLinks::LinkClicked,
                          [this](const QString& address) { Clicked.push_back(address); });

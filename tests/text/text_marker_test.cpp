@@ -22,8 +22,7 @@ protected:
     }
     void Append(int count) {
         for (int i = 0; i < count; ++i) {
-            Text.AppendText("line " + std::to_string(Next++), tcDefault,
-                            test::MakeLook(10, 0, fsNone));
+            Text.AppendText("line " + std::to_string(Next++), test::MakeLook(10, 0, fsNone));
         }
         Text.Flush();
         Text.verticalScrollBar()->setValue(Text.verticalScrollBar()->maximum());

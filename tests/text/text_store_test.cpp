@@ -176,11 +176,12 @@ TEST_P(TextStoreMakeRoom, DropsWholeOldestLinesUntilTheRoomIsFree) {
     store.Append("dddd", plain);
     ASSERT_EQ(store.CharacterCount(), 20u);
 
-    std::vector<std::string> dropped{"earlier"};
+    TDroppedLines dropped;
+    dropped.Add("earlier");
     const std::size_t went = store.MakeRoom(c.Incoming, c.Capacity, c.Room, &dropped);
     std::vector<std::string> expected{"earlier"};
     expected.insert(expected.end(), c.Dropped.begin(), c.Dropped.end());
-    EXPECT_EQ(dropped, expected);
+    EXPECT_EQ(dropped.Copies(), expected);
     EXPECT_EQ(went, c.Dropped.size());
     EXPECT_EQ(LinesOf(store), c.Kept);
 
@@ -215,15 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextStoreMakeRoomAgain, AppendsAfterADropKeepTheirPositions) {
     TTextStore store = StoreOf({"aaaa", "bbbb", "cccc"});
-    std::vector<std::string> dropped;
+    TDroppedLines dropped;
     ASSERT_EQ(store.MakeRoom(10, 20, 0, &dropped), 2u);
-    EXPECT_EQ(dropped, (std::vector<std::string>{"", "aaaa"}));
+    EXPECT_EQ(dropped.Copies(), (std::vector<std::string>{"", "aaaa"}));
     store.Append("dd", store.LookId(Look(9)));
     store.Insert("d", store.LookId(Look(9)));
     EXPECT_EQ(LinesOf(store), (std::vector<std::string>{"bbbb", "cccc", "ddd"}));
     EXPECT_EQ(store.CharacterCount(), 13u);
     EXPECT_EQ(store.PositionOfLine(2), 10u);
     EXPECT_EQ(store.LineOfPosition(13), 2u);
+}
+
+// A drop notice is the oldest line: it goes with the others but is no line to hand over.
+TEST(TextStoreMakeRoomAgain, TheFirstUnsavedLinesGoButAreNotHandedOver) {
+    TTextStore store = StoreOf({"aaaa", "bbbb", "cccc"});
+    TDroppedLines dropped;
+    ASSERT_EQ(store.MakeRoom(10, 20, 0, &dropped, 1), 2u);
+    EXPECT_EQ(dropped.Copies(), std::vector<std::string>{"aaaa"});
+    EXPECT_EQ(LinesOf(store), (std::vector<std::string>{"bbbb", "cccc"}));
 }
 
 } // namespace

@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   lintian man-db
   openssl libqt6network6
+  python3 xdotool
 )
 
 missing=()

@@ -47,9 +47,10 @@ TDroppedLines TFormIVOK::AppendLine(std::string_view text, int category, const T
         SpeakIncoming(text, category);
         NoticeIncoming(text, category);
     }
-    // A pane the user went to with the keyboard keeps the focus: reading the conversation or
-    // the users list is not cut short by every new line.
-    if (KeyboardPane != nullptr && KeyboardPane->hasFocus()) {
+    // A pane the user went to with the keyboard keeps the focus, and so does the find bar:
+    // reading the conversation or the users list, or typing a search, is not cut short by
+    // every new line.
+    if ((KeyboardPane != nullptr && KeyboardPane->hasFocus()) || FindBar->HoldsFocus()) {
         return dropped;
     }
     // 3., 7. and 8.: where the keyboard focus ends up.

@@ -4,6 +4,7 @@
 #include "text_in.h"
 #include "widget_text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,6 +113,11 @@ TFindBar::~TFindBar() {
         Text.RemoveDecorator(this);
         Text.removeEventFilter(this);
     }
+}
+
+bool TFindBar::HoldsFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return isVisible() && focus != nullptr && isAncestorOf(focus);
 }
 
 void TFindBar::Open() {

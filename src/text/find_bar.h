@@ -39,6 +39,8 @@ public:
     void Close();
     // The next (or previous) match, finishing the search first if it is still running.
     void Step(bool backward);
+    // Whether the keyboard is in the bar (its field, toggles or buttons).
+    bool HoldsFocus() const;
     // Runs the pending search and every slice now (tests; the bar does it on its timers).
     void Finish();
 

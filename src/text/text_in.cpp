@@ -51,7 +51,16 @@ TTextIn::TTextIn(QWidget* parent)
 }
 
 TTextIn::~TTextIn() {
-    // Child decorators go with the window after this: none is asked to paint any more.
+    // Child decorators go with the window after this: none is asked to paint any more, and
+    // none watches the window's events, which still come while its children are taken down,
+    // when it is no longer a text window.
+    for (const ITextDecorator* decorator : Decorators) {
+        if (auto* watcher = dynamic_cast<const QObject*>(decorator)) {
+            auto* watching = const_cast<QObject*>(watcher);
+            removeEventFilter(watching);
+            viewport()->removeEventFilter(watching);
+        }
+    }
     Decorators.clear();
 }
 

@@ -70,6 +70,18 @@ TEST_F(FindKeysTest, CtrlFOpensTheBarUnderTheTextAndItsKeysStayInIt) {
     EXPECT_EQ(Input->toPlainText(), QStringLiteral("draft"));
 }
 
+TEST_F(FindKeysTest, NewLinesLeaveTheKeyboardInTheBar) {
+    QTest::keyClick(Input, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(Bar->Field, QStringLiteral("piz"));
+    Form->AppendLine("<dee> pizza for four", tcDefault, TFontParam{10, 0, fsNone}, false, false);
+    EXPECT_TRUE(Bar->Field->hasFocus());
+    Bar->MatchCase->setFocus();
+    Form->AppendLine("<eve> and me", tcDefault, TFontParam{10, 0, fsNone}, false, false);
+    EXPECT_TRUE(Bar->MatchCase->hasFocus());
+    QTest::keyClicks(Bar->Field, QStringLiteral("za"));
+    EXPECT_EQ(Bar->Field->text(), QStringLiteral("pizza"));
+}
+
 TEST_F(FindKeysTest, CtrlFWithASelectionSearchesForIt) {
     const int line = Text->LineCount() - 2;
     const int start = Text->PositionOf(line, 6);

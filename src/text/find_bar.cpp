@@ -55,6 +55,8 @@ TFindBar::TFindBar(TTextIn& text, QWidget* parent) : QWidget(parent), Text(text)
         auto* button = qobject_cast<QAbstractButton*>(control);
         button->setAccessibleName(button->text().remove(QLatin1Char('&')));
     }
+    // The words typed stay readable however narrow the window: the toggles give way first.
+    Field->setMinimumWidth(Field->fontMetrics().averageCharWidth() * 16);
     layout->addWidget(Field, 1);
     layout->addWidget(Previous);
     layout->addWidget(Next);

@@ -3,39 +3,25 @@
 // a bad expression refused with its reason, its controls named.
 #include "highlights_page.h"
 #include "modal_result.h"
+#include "options_page_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace ivok {
 namespace {
 
-class HighlightsPageTest : public ::testing::Test {
+class HighlightsPageTest : public test::TOptionsPageRig<THighlightsPage> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        QFile file(Dir.filePath("SETTINGS.OCF"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Main]\r\nAutorun=no\r\n");
-        file.close();
-        Settings.OpenSettings(QFile::encodeName(Dir.path()).toStdString());
-        auto* layout = new QVBoxLayout(&Dialog);
-        Page = new THighlightsPage(Settings, &Dialog);
-        layout->addWidget(Page);
-    }
     THighlightRules Stored() const {
         TSettings fresh;
-        fresh.OpenSettings(QFile::encodeName(Dir.path()).toStdString());
+        fresh.OpenSettings(Folder());
         return ReadHighlightRules(fresh);
     }
     void TypeWord(const QString& text) {
@@ -43,10 +29,6 @@ protected:
         QTest::keyClick(Page->Word, Qt::Key_Backspace);
         QTest::keyClicks(Page->Word, text);
     }
-    QTemporaryDir Dir;
-    TSettings Settings;
-    QDialog Dialog;
-    THighlightsPage* Page = nullptr;
 };
 
 TEST_F(HighlightsPageTest, StartsWithTheLoginRuleAndOkWrites) {

@@ -4,45 +4,27 @@
 // captions, the minutes usable only with going away when idle.
 #include "modal_result.h"
 #include "notify_page.h"
+#include "options_page_rig.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace ivok {
 namespace {
 
-class NotifyPageTest : public ::testing::Test {
+class NotifyPageTest : public test::TOptionsPageRig<TNotifyPage> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        QFile file(Dir.filePath("SETTINGS.OCF"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Main]\r\nAutorun=no\r\n");
-        file.close();
-        Settings.OpenSettings(QFile::encodeName(Dir.path()).toStdString());
-        auto* layout = new QVBoxLayout(&Dialog);
-        Page = new TNotifyPage(Settings, &Dialog);
-        layout->addWidget(Page);
-    }
     std::pair<TNotifyParam, TPresenceParam> Stored() const {
         TSettings fresh;
-        fresh.OpenSettings(QFile::encodeName(Dir.path()).toStdString());
+        fresh.OpenSettings(Folder());
         TNotifyParam notify;
         ReadNotifyParam(fresh, notify);
         TPresenceParam presence;
         ReadPresenceParam(fresh, presence);
         return {notify, presence};
     }
-    QTemporaryDir Dir;
-    TSettings Settings;
-    QDialog Dialog;
-    TNotifyPage* Page = nullptr;
 };
 
 TEST_F(NotifyPageTest, OkWritesAndCancelForgets) {

@@ -528,7 +528,7 @@ void TFormIVOK::FormResize() {
     QRect textRect = layout.TextIn;
     if (FindBar->isVisible()) {
         // The find bar takes the bottom of the text window's place.
-        const int barHeight = FindBar->sizeHint().height();
+        const int barHeight = FindBar->HeightFor(textRect.width());
         textRect.setHeight(std::max(1, textRect.height() - barHeight));
         FindBar->setGeometry(textRect.left(), textRect.bottom() + 1, textRect.width(), barHeight);
     }

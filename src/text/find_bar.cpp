@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace ivok {
 namespace {
@@ -29,8 +30,13 @@ const QColor kMatchForeground(0, 0, 0);
 
 TFindBar::TFindBar(TTextIn& text, QWidget* parent) : QWidget(parent), Text(text), TextAlive(&text) {
     setObjectName(QStringLiteral("FindBar"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    FirstRow = new QHBoxLayout;
+    SecondRow = new QHBoxLayout;
+    rows->addLayout(FirstRow);
+    rows->addLayout(SecondRow);
     Field = new QLineEdit(this);
     Field->setObjectName(QStringLiteral("FindText"));
     Field->setAccessibleName(QStringLiteral("Find"));
@@ -55,16 +61,15 @@ TFindBar::TFindBar(TTextIn& text, QWidget* parent) : QWidget(parent), Text(text)
         auto* button = qobject_cast<QAbstractButton*>(control);
         button->setAccessibleName(button->text().remove(QLatin1Char('&')));
     }
-    // The words typed stay readable however narrow the window: the toggles give way first.
+    // The words typed stay readable however narrow the window, the captions are never cut,
+    // and a long status takes what room is left rather than pushing the controls out.
     Field->setMinimumWidth(Field->fontMetrics().averageCharWidth() * 16);
-    layout->addWidget(Field, 1);
-    layout->addWidget(Previous);
-    layout->addWidget(Next);
-    layout->addWidget(MatchCase);
-    layout->addWidget(Regex);
-    layout->addWidget(Filter);
-    layout->addWidget(Status);
-    layout->addWidget(CloseButton);
+    for (QCheckBox* toggle : {MatchCase, Regex, Filter}) {
+        toggle->setMinimumWidth(toggle->sizeHint().width());
+    }
+    Status->setMinimumWidth(Status->fontMetrics().horizontalAdvance(QStringLiteral("999 of 999")));
+    Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Arrange(true);
 
     PaceTimer = new QTimer(this);
     PaceTimer->setSingleShot(true);
@@ -115,6 +120,45 @@ TFindBar::~TFindBar() {
         Text.RemoveDecorator(this);
         Text.removeEventFilter(this);
     }
+}
+
+int TFindBar::OneRowWidth() const {
+    int width = Field->minimumWidth() + Status->minimumWidth();
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(Previous), static_cast<const QWidget*>(Next),
+          static_cast<const QWidget*>(MatchCase), static_cast<const QWidget*>(Regex),
+          static_cast<const QWidget*>(Filter), static_cast<const QWidget*>(CloseButton)}) {
+        width += control->sizeHint().width();
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return width + FirstRow->spacing() * 7 + margins.left() + margins.right();
+}
+
+void TFindBar::Arrange(bool oneRow) {
+    for (QWidget* control : {static_cast<QWidget*>(Field), static_cast<QWidget*>(Previous),
+                             static_cast<QWidget*>(Next), static_cast<QWidget*>(MatchCase),
+                             static_cast<QWidget*>(Regex), static_cast<QWidget*>(Filter),
+                             static_cast<QWidget*>(Status), static_cast<QWidget*>(CloseButton)}) {
+        FirstRow->removeWidget(control);
+        SecondRow->removeWidget(control);
+    }
+    FirstRow->addWidget(Field, 3);
+    FirstRow->addWidget(Previous);
+    FirstRow->addWidget(Next);
+    QHBoxLayout* toggles = oneRow ? FirstRow : SecondRow;
+    toggles->addWidget(MatchCase);
+    toggles->addWidget(Regex);
+    toggles->addWidget(Filter);
+    toggles->addWidget(Status, 1);
+    FirstRow->addWidget(CloseButton);
+}
+
+int TFindBar::HeightFor(int width) {
+    const bool oneRow = width >= OneRowWidth();
+    if (oneRow != (SecondRow->count() == 0)) {
+        Arrange(oneRow);
+    }
+    return sizeHint().height();
 }
 
 bool TFindBar::HoldsFocus() const {

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,9 @@ public:
     void Close();
     // The next (or previous) match, finishing the search first if it is still running.
     void Step(bool backward);
+    // The bar's height at `width`: one row where every control fits, else the toggles and the
+    // status go to a second row, so no caption is ever cut.
+    int HeightFor(int width);
     // Whether the keyboard is in the bar (its field, toggles or buttons).
     bool HoldsFocus() const;
     // Runs the pending search and every slice now (tests; the bar does it on its timers).
@@ -62,7 +67,9 @@ public:
     QPushButton* Next = nullptr;        // "Next"
     QPushButton* CloseButton = nullptr; // "Close"
     QLabel* Status = nullptr;           // named by its text
-    TTextIn* FilterView = nullptr;      // the matching lines, shown over the text window
+    QHBoxLayout* FirstRow = nullptr;
+    QHBoxLayout* SecondRow = nullptr;
+    TTextIn* FilterView = nullptr; // the matching lines, shown over the text window
 
 signals:
     void Closed();
@@ -71,6 +78,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Arrange(bool oneRow);
+    int OneRowWidth() const;
     void Typed();
     void StartSearch();
     void RunSlices();

@@ -63,6 +63,32 @@ TEST_F(FindBarTest, EveryControlIsNamed) {
     }
 }
 
+TEST_F(FindBarTest, NoCaptionIsCutAndTheTogglesTakeASecondRowWhenNarrow) {
+    struct Case {
+        const char* Name;
+        int Width;
+        bool OneRow;
+    };
+    const Case cases[] = {{"wide", 1600, true}, {"narrow", 420, false}, {"wide again", 1600, true}};
+    Bar->Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Frame.resize(c.Width, 300);
+        Bar->setGeometry(0, 160, c.Width, Bar->HeightFor(c.Width));
+        QApplication::processEvents();
+        EXPECT_EQ(Bar->MatchCase->y() > Bar->Field->geometry().bottom(), !c.OneRow);
+        for (QWidget* control :
+             {static_cast<QWidget*>(Bar->MatchCase), static_cast<QWidget*>(Bar->Regex),
+              static_cast<QWidget*>(Bar->Filter), static_cast<QWidget*>(Bar->Previous),
+              static_cast<QWidget*>(Bar->Next), static_cast<QWidget*>(Bar->CloseButton)}) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_LE(control->geometry().right(), Bar->width());
+            EXPECT_LE(control->geometry().bottom(), Bar->height());
+        }
+    }
+}
+
 TEST_F(FindBarTest, KeysStepThroughTheMatchesWithTheirWords) {
     Add("ann: pizza?");
     Add("bob: no");

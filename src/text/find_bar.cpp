@@ -151,6 +151,8 @@ void TFindBar::Arrange(bool oneRow) {
     toggles->addWidget(Filter);
     toggles->addWidget(Status, 1);
     FirstRow->addWidget(CloseButton);
+    // The rows forget their sizes themselves; the bar's own layout has to be told.
+    layout()->invalidate();
 }
 
 int TFindBar::HeightFor(int width) {

@@ -83,6 +83,7 @@ TEST_F(FindBarTest, NoCaptionIsCutAndTheTogglesTakeASecondRowWhenNarrow) {
               static_cast<QWidget*>(Bar->Next), static_cast<QWidget*>(Bar->CloseButton)}) {
             SCOPED_TRACE(control->objectName().toStdString());
             EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_GE(control->height(), control->minimumSizeHint().height());
             EXPECT_LE(control->geometry().right(), Bar->width());
             EXPECT_LE(control->geometry().bottom(), Bar->height());
         }

@@ -43,7 +43,7 @@ void WriteSettings(const QString& folder, quint16 port, bool tls) {
 
 bool WaitBoot(TFormIVOK& form, qelsim::QelServer& server, int lines) {
     return QTest::qWaitFor([&] { return server.linesReceived() >= lines; }, 20000) &&
-           form.Core().LoggedIn();
+           form.Core()->LoggedIn();
 }
 
 // Login times in ms, and (plain only) reconnect times.
@@ -67,7 +67,7 @@ void Run(bool tls, int runs, const QSslCertificate& cert, const QSslKey& key,
         WriteSettings(folder.path(), server.port(), tls);
         TFormIVOK form(folder.path().toStdString());
         TMillis now = 0;
-        form.Core().SteadyClock = [&now] { return now; };
+        form.Core()->SteadyClock = [&now] { return now; };
         QElapsedTimer timer;
         timer.start();
         form.StartSession("C_B");
@@ -78,13 +78,13 @@ void Run(bool tls, int runs, const QSslCertificate& cert, const QSslKey& key,
         logins.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         now += 20000;
         form.findChild<TClientSocket*>("ClientSocket")->Socket().disconnectFromHost();
-        if (!QTest::qWaitFor([&] { return form.Core().ReconnectState().Waiting(); }, 20000)) {
+        if (!QTest::qWaitFor([&] { return form.Core()->ReconnectState().Waiting(); }, 20000)) {
             std::fprintf(stderr, "no wait\n");
             return;
         }
         now += 5000;
         timer.restart();
-        form.Core().ReconnectDue();
+        form.Core()->ReconnectDue();
         if (!WaitBoot(form, server, 10)) {
             std::fprintf(stderr, "no reconnect\n");
             return;

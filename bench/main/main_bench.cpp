@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
                 server.BurstBytes, burstS, lines / burstS, server.BurstBytes / burstS / 1e6);
     std::printf("text window: %d characters, %zu lines dropped to the log buffer\n",
                 form.findChild<ivok::TTextIn*>("TextIn")->CharacterCount(),
-                form.Core().LogSpool().LineCount());
+                form.Core()->LogSpool().LineCount());
     std::printf("users list rows: %d\n", form.findChild<ivok::TListBoxMC*>("ListBoxMC")->count());
     std::printf("peak memory (VmHWM):%s\n", PeakMemory().c_str());
     if (counting) {

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         const int chars = text->CharacterCount();
         const long away = awayWindow.Memo->CharacterCount();
         // The first lines dropped by the text window reach the log buffer.
-        if (windowFullKb < 0 && form->Core().LogSpool().LineCount() > 0) {
+        if (windowFullKb < 0 && form->Core()->LogSpool().LineCount() > 0) {
             windowFullKb = StatusKb("VmRSS");
             std::printf("text window full at about line %ld: VmRSS %.1f MB\n", last,
                         windowFullKb / 1024.0);
@@ -229,11 +229,11 @@ int main(int argc, char** argv) {
                     (minAfterFullKb - awayFullKb) / 1024.0, (maxAfterFullKb - awayFullKb) / 1024.0);
     }
 
-    ivok::ClientCore& core = form->Core();
-    std::printf("log buffer: %zu lines, spool file %s\n", core.LogSpool().LineCount(),
-                core.LogSpool().FilePath().empty() ? "(none)" : "in the cache folder");
+    ivok::TCoreUse core = form->Core();
+    std::printf("log buffer: %zu lines, spool file %s\n", core->LogSpool().LineCount(),
+                core->LogSpool().FilePath().empty() ? "(none)" : "in the cache folder");
     const auto saveStart = Clock::now();
-    core.LogSave("soak.txt");
+    core->LogSave("soak.txt");
     const double saveS = std::chrono::duration<double>(Clock::now() - saveStart).count();
     const std::string logPath = QFile::encodeName(dir.filePath("soak.txt")).toStdString();
     const TLogCheck check = CheckLog(logPath, lines);
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
                 check.InOrder ? "every line, in order" : "FAILED: lines missing or out of order",
                 StatusKb("VmRSS") / 1024.0, StatusKb("VmHWM") / 1024.0);
 
-    const std::string spool = core.LogSpool().FilePath().string();
+    const std::string spool = core->LogSpool().FilePath().string();
     delete form;
     std::printf("spool file removed at the end: %s\n",
                 spool.empty() || !QFile::exists(QString::fromStdString(spool)) ? "yes" : "NO");

@@ -16,13 +16,13 @@ namespace {
 
 void RunFirstSession(TFormIVOK& window, TFormOptions& dialog) {
     // A file without sessions lists one nameless item: not a session to offer.
-    if (const auto& sessions = window.Core().MainParam().Configurations) {
+    if (const auto& sessions = window.Core()->MainParam().Configurations) {
         std::erase(*sessions, std::string());
     }
     dialog.OpenOnNewSession();
     window.ShowOptions();
     window.FormResize();
-    const TMainParam& taken = window.Core().MainParam();
+    const TMainParam& taken = window.Core()->MainParam();
     if (dialog.result() != mrOk || !taken.Autorun || taken.DefaultConfiguration.size() <= 2) {
         return;
     }

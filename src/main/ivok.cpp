@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <array>
+#include <exception>
 
 namespace ivok {
 
@@ -109,7 +110,11 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     ClientSocket = new TClientSocket(this);
     // A log spool left by a run that crashed goes before this run makes its own.
     RemoveLeftoverLogSpools(LogSpoolFolder());
-    CoreState = std::make_unique<ClientCore>(*this, *ClientSocket, *Store, ProgramDir);
+    // The core speaks to the window and the socket through the relay, which lets it handle
+    // received text on a thread of its own.
+    Relay = std::make_unique<TCoreRelay>(*this, *ClientSocket, *this);
+    CoreState = std::make_unique<ClientCore>(*Relay, *Relay, *Store, ProgramDir);
+    Relay->Attach(*CoreState);
     // 3. The OS version text.
     Os = ReadOsVersion();
     // 4. VT100.FON, when the program directory holds it.
@@ -125,38 +130,41 @@ TFormIVOK::TFormIVOK(std::string programDirectory, QWidget* parent)
     SetUpPresence();
 
     // 6. The preferences, the default session and its style, and the hand-over set.
-    ClientCore& core = Core();
-    core.LoadSettings();
+    TCoreUse core = Core();
+    core->LoadSettings();
     ReloadSpeechSettings();
     ReloadHighlightRules();
     // 7. TextIn.
-    TextIn->SetBackground(core.Style().Background);
+    TextIn->SetBackground(core->Style().Background);
     TextIn->setEnabled(false);
-    TextIn->SetFontName(core.Style().Font);
+    TextIn->SetFontName(core->Style().Font);
     // 8. The input line was made by CreateControls, disabled until connected.
     // 9. Placement.
-    const TRect32 place = PlaceOnScreen(core.MainParam().PositionIVOK, ScreenSize());
+    const TRect32 place = PlaceOnScreen(core->MainParam().PositionIVOK, ScreenSize());
     setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
     move(place.Left, place.Top);
     resize(std::max(place.Width, 1), std::max(place.Height, 1));
     // 10. Caption.
-    Caption = core.MainParam().Title.empty() ? QString::fromLatin1(kCaption)
-                                             : ToQString(core.MainParam().Title);
+    Caption = core->MainParam().Title.empty() ? QString::fromLatin1(kCaption)
+                                              : ToQString(core->MainParam().Title);
     setWindowTitle(Caption);
     // 11. The receive and pending buffers start empty in the core.
     // 12. The status bar.
-    StatusBar->setVisible(core.MainParam().ShowStatus);
+    StatusBar->setVisible(core->MainParam().ShowStatus);
     // 13. The notification sound.
-    core.OpenNotificationSound();
+    core->OpenNotificationSound();
     // 14. Lock panel.
-    StatusBar->SetPanel(kPanelLock, core.MainParam().MoveAllWin ? "Lock" : "Unlock");
+    StatusBar->SetPanel(kPanelLock, core->MainParam().MoveAllWin ? "Lock" : "Unlock");
     // 15. The clock.
     TimerH->start();
     TimerHTimer();
     FormResize();
+    Relay->StartReading();
 }
 
 TFormIVOK::~TFormIVOK() {
+    // Nothing runs the core behind the window's back once it is being taken down.
+    Relay->StopReading();
     // The controls outlive the core while the window is taken down: no more input reaches it.
     KeyPreview->OnKeyDown = nullptr;
     KeyPreview->OnWheel = nullptr;
@@ -170,7 +178,7 @@ TFormIVOK::~TFormIVOK() {
     ClientSocket->OnDisconnect = nullptr;
     ClientSocket->OnTlsRefused = nullptr;
     ClientSocket->Close();
-    Core().ReconnectTimer = nullptr;
+    Core()->ReconnectTimer = nullptr;
 }
 
 void TFormIVOK::CreateControls() {
@@ -215,7 +223,7 @@ void TFormIVOK::CreateControls() {
     TimerKA = new QTimer(this);
     TimerKA->setObjectName("TimerKA");
     connect(TimerKA, &QTimer::timeout, this,
-            [this] { Guarded([this] { Core().TimerKATimer(); }); });
+            [this] { Guarded([this] { Core()->TimerKATimer(); }); });
     TimerH = new QTimer(this);
     TimerH->setObjectName("TimerH");
     TimerH->setInterval(1000);
@@ -224,14 +232,14 @@ void TFormIVOK::CreateControls() {
     TimerQuiet->setObjectName("TimerQuiet");
     TimerQuiet->setSingleShot(true);
     connect(TimerQuiet, &QTimer::timeout, this,
-            [this] { GuardedInBatch([this] { Core().ServerQuiet(); }); });
+            [this] { GuardedInBatch([this] { Core()->ServerQuiet(); }); });
     TimerReconnect = new QTimer(this);
     TimerReconnect->setObjectName("TimerReconnect");
     TimerReconnect->setSingleShot(true);
     // A wait of minutes need not wake the machine to the millisecond.
     TimerReconnect->setTimerType(Qt::CoarseTimer);
     connect(TimerReconnect, &QTimer::timeout, this,
-            [this] { GuardedInBatch([this] { Core().ReconnectDue(); }); });
+            [this] { GuardedInBatch([this] { Core()->ReconnectDue(); }); });
 }
 
 void TFormIVOK::SetReconnectTimer(std::optional<TMillis> delayMs) {
@@ -248,7 +256,7 @@ void TFormIVOK::SetReconnectTimer(std::optional<TMillis> delayMs) {
             connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged,
                     this, [this](QNetworkInformation::Reachability reachability) {
                         if (reachability == QNetworkInformation::Reachability::Online) {
-                            GuardedInBatch([this] { Core().ReconnectDue(); });
+                            GuardedInBatch([this] { Core()->ReconnectDue(); });
                         }
                     });
         }
@@ -295,21 +303,28 @@ void TFormIVOK::CreateMenus() {
 }
 
 void TFormIVOK::ConnectSocket() {
-    ClientSocket->OnConnecting = [this] { Guarded([this] { Core().ClientSocketConnecting(); }); };
-    ClientSocket->OnConnect = [this] { Guarded([this] { Core().ClientSocketConnect(); }); };
+    ClientSocket->OnConnecting = [this] { Guarded([this] { Core()->ClientSocketConnecting(); }); };
+    ClientSocket->OnConnect = [this] { Guarded([this] { Core()->ClientSocketConnect(); }); };
     ClientSocket->OnRead = [this] { SocketReadEvent(ReadEventBytes); };
     ClientSocket->OnError = [this](TSocketError kind) {
         SocketReadEvent(0); // what arrived before the error is shown first
-        GuardedInBatch([this, kind] { Core().ClientSocketError(kind); });
+        GuardedInBatch([this, kind] { Core()->ClientSocketError(kind); });
     };
     ClientSocket->OnDisconnect = [this] {
         SocketReadEvent(0); // the last lines (a kick message) come before the disconnection
-        GuardedInBatch([this] { Core().ServerClosed(); });
+        GuardedInBatch([this] { Core()->ServerClosed(); });
     };
     ClientSocket->OnTlsRefused = [this](const TTlsRefusal& refusal) {
-        GuardedInBatch([this, &refusal] { Core().TlsRefused(refusal); });
+        GuardedInBatch([this, &refusal] { Core()->TlsRefused(refusal); });
     };
-    Core().ReconnectTimer = [this](std::optional<TMillis> delayMs) { SetReconnectTimer(delayMs); };
+    Core()->ReconnectTimer = [this](std::optional<TMillis> delayMs) {
+        Relay->OnWindow([this, delayMs] { SetReconnectTimer(delayMs); });
+    };
+    Relay->ApplyFrame = [this](const std::function<void()>& apply) { GuardedInBatch(apply); };
+    Relay->ShowError = [this](std::exception_ptr error) {
+        Guarded([error] { std::rethrow_exception(error); });
+    };
+    Relay->ReadMore = [this] { ClientSocket->PostRead(); };
 }
 
 void TFormIVOK::GuardedInBatch(const std::function<void()>& handler) {
@@ -324,19 +339,40 @@ void TFormIVOK::SocketReadEvent(std::size_t limit) {
     if (!ClientSocket->HasWaiting() && limit == 0) {
         return;
     }
-    // Every line of this event goes into one edit block: one layout and paint per event.
+    // Bytes read while the core's close or open is on its way belong to no connection it
+    // knows; the read starts again once the socket has it.
+    if (!Relay->ConnectionSettled()) {
+        return;
+    }
+    // Every line handled here goes into one edit block: one layout and paint per event.
     TextIn->BeginBatch();
     ClientSocket->LimitReads(limit);
-    Guarded([this] {
-        std::array<char, kReadMax> buffer;
-        while (const std::size_t count = ClientSocket->Read(buffer.data(), buffer.size())) {
-            Core().Receive(std::string_view(buffer.data(), count));
+    bool full = false;
+    Guarded([this, limit, &full] {
+        for (;;) {
+            // The reading thread is not given more than it can take: the rest waits in the
+            // socket, and is read when it has made room. All of it at the connection's end.
+            const std::size_t room = limit == 0 ? kReadMax : Relay->ReadRoom();
+            if (room == 0) {
+                full = true;
+                break;
+            }
+            std::string bytes(std::min(room, kReadMax), '\0');
+            const std::size_t count = ClientSocket->Read(bytes.data(), bytes.size());
+            if (count == 0) {
+                break;
+            }
+            bytes.resize(count);
+            Relay->TakeRead(std::move(bytes));
+        }
+        if (limit == 0) {
+            Relay->HandleQueuedReads();
         }
     });
     ClientSocket->LimitReads(0);
     TextIn->EndBatch();
     // More waiting: read it in a later event, after the keys typed meanwhile.
-    if (limit > 0 && ClientSocket->HasWaiting()) {
+    if (limit > 0 && !full && ClientSocket->HasWaiting()) {
         ClientSocket->PostRead();
     }
 }
@@ -346,9 +382,9 @@ void TFormIVOK::SetDialogs(TFormSelection* selection, TFormName* name, TFormAway
     FormName = name;
     FormAway = away;
     if (FormAway != nullptr) {
-        FormAway->PlaceFrom(Core().MainParam().PositionAway);
-        FormAway->SetLookSource([this]() -> const TStyleParam& { return Core().Style(); },
-                                [this] { return Core().Away(); });
+        FormAway->PlaceFrom(Core()->MainParam().PositionAway);
+        FormAway->SetLookSource([this]() -> const TStyleParam& { return Core()->Style(); },
+                                [this] { return Core()->Away(); });
         // Ctrl+Tab there goes on round the panes (see eventFilter).
         FormAway->Memo->installEventFilter(this);
         connect(FormAway, &TFormAway::ActivateMainWindow, this, [this] {
@@ -367,14 +403,14 @@ void TFormIVOK::Guarded(const std::function<void()>& handler) {
 }
 
 void TFormIVOK::StartSession(const std::string& sectionName) {
-    Guarded([this, &sectionName] { Core().RunSession(sectionName); });
+    Guarded([this, &sectionName] { Core()->RunSession(sectionName); });
 }
 
 // --- showing ---
 
 void TFormIVOK::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Core().MainWindowShown(isVisible());
+    Core()->MainWindowShown(isVisible());
     if (!event->spontaneous()) {
         // After the window is on screen: the picker or the connection may run their own loops,
         // and a dialog built then (the options on a first start) does not hold up its first
@@ -399,13 +435,13 @@ void TFormIVOK::hideEvent(QHideEvent* event) {
 
 void TFormIVOK::FormShow() {
     if (!TrayRestoreMark) {
-        ClientCore& core = Core();
+        TCoreUse core = Core();
         if (FirstShowing) {
             const std::function<void()> first = std::move(FirstShowing);
             FirstShowing = nullptr;
             first();
-        } else if (core.MainParam().Autorun) {
-            StartSession(core.MainParam().DefaultConfiguration);
+        } else if (core->MainParam().Autorun) {
+            StartSession(core->MainParam().DefaultConfiguration);
         } else {
             const std::optional<std::string> chosen = PickSession();
             if (!chosen) {
@@ -435,7 +471,7 @@ void TFormIVOK::FormTaskIcon() {
 }
 
 void TFormIVOK::HideToTray() {
-    Guarded([this] { Core().EscapeAway(); });
+    Guarded([this] { Core()->EscapeAway(); });
     lower();
     const bool tray = TTrayIcon::Available();
     SetEscapedAway(true);
@@ -488,7 +524,7 @@ bool TFormIVOK::focusNextPrevChild(bool /*next*/) {
 }
 
 void TFormIVOK::Reconnect() {
-    Guarded([this] { Core().Reconnect(); });
+    Guarded([this] { Core()->Reconnect(); });
 }
 
 // --- layout ---
@@ -499,17 +535,17 @@ void TFormIVOK::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormIVOK::FormResize() {
-    const ClientCore& core = Core();
+    const TCoreUse core = Core();
     TLayoutInput in;
     in.Client = size();
     in.InputHeight = TextSend->height();
     in.StatusHeight = StatusBar->height();
     in.ListWidth = ListBoxMC->width();
     in.TextInFrame = TextIn->frameWidth();
-    in.ShowStatus = core.MainParam().ShowStatus;
-    in.ShowList = core.MainParam().LoginWin;
-    in.ButtonBar = core.Style().Buttons;
-    in.ButtonsBuilt = core.ButtonsBuilt();
+    in.ShowStatus = core->MainParam().ShowStatus;
+    in.ShowList = core->MainParam().LoginWin;
+    in.ButtonBar = core->Style().Buttons;
+    in.ButtonsBuilt = core->ButtonsBuilt();
     in.ButtonCount = static_cast<int>(SpeedButtons.size());
     const TLayout layout = ComputeLayout(in);
 
@@ -524,7 +560,7 @@ void TFormIVOK::FormResize() {
         }
     }
     ListBoxMC->setVisible(layout.ListVisible);
-    Core().UsersListShown(layout.ListVisible);
+    Core()->UsersListShown(layout.ListVisible);
     QRect textRect = layout.TextIn;
     if (FindBar->isVisible()) {
         // The find bar takes the bottom of the text window's place.
@@ -550,7 +586,7 @@ void TFormIVOK::closeEvent(QCloseEvent* event) {
 }
 
 void TFormIVOK::FormClose() {
-    ClientCore& core = Core();
+    TCoreUse core = Core();
     // Every step runs, whatever the one before it did: a settings file that cannot be written
     // must not cost the session log.
     const std::vector<TCloseStep> steps = {
@@ -562,12 +598,12 @@ void TFormIVOK::FormClose() {
              const QRect frame = frameGeometry();
              const TRect32 main{frame.left(), frame.top(), height(), width()};
              const TRect32 away =
-                 FormAway != nullptr ? FormAway->Position() : core.MainParam().PositionAway;
+                 FormAway != nullptr ? FormAway->Position() : core->MainParam().PositionAway;
              positions.WritePositions(main, away);
          }},
         // The log when due, then the roster.
-        {"Session log not saved", [&core] { core.FormClose(); }},
-        {"Preferences not saved", [&core] { core.SavePreferences(); }},
+        {"Session log not saved", [&core] { core->FormClose(); }},
+        {"Preferences not saved", [&core] { core->SavePreferences(); }},
         {"Font not withdrawn", [this] { Fonts->Withdraw(); }},
     };
     const std::vector<std::string> failures = RunCloseSteps(steps);
@@ -592,7 +628,7 @@ void TFormIVOK::TimerHTimer() {
     StatusBar->SetPanel(4, ClockText(now.hour(), now.minute(), now.second()));
     // The countdown of a reconnect wait rides on the clock's tick, and only while it is seen.
     if (isVisible() && !isMinimized()) {
-        if (const std::optional<std::string> wait = Core().ReconnectStatus()) {
+        if (const std::optional<std::string> wait = Core()->ReconnectStatus()) {
             StatusBar->SetPanel(kPanelServer, ToQString(*wait));
         }
     }
@@ -605,12 +641,12 @@ void TFormIVOK::StatusBarMouseDown(Qt::MouseButtons buttons) {
 }
 
 void TFormIVOK::ShowOptions() {
-    ClientCore& core = Core();
-    core.FillHandOver();
+    TCoreUse core = Core();
+    core->FillHandOver();
     if (!RunOptionsDialog) {
         return;
     }
-    TOptionsHandOver handOver = core.HandOver();
+    TOptionsHandOver handOver = core->HandOver();
     bool ok = false;
     {
         TBatchPause pause(*TextIn);
@@ -619,7 +655,7 @@ void TFormIVOK::ShowOptions() {
     if (!ok) {
         return;
     }
-    Guarded([&core, &handOver] { core.ApplyOptions(handOver.Main); });
+    Guarded([&core, &handOver] { core->ApplyOptions(handOver.Main); });
     ReloadSpeechSettings();
     ReloadHighlightRules();
 }
@@ -627,7 +663,7 @@ void TFormIVOK::ShowOptions() {
 // --- menus ---
 
 void TFormIVOK::UserMenuClick(TUserCommand command) {
-    Guarded([this, command] { Core().SendUserCommand(command, Menus.Target()); });
+    Guarded([this, command] { Core()->SendUserCommand(command, Menus.Target()); });
     Menus.Close();
 }
 

@@ -7,6 +7,7 @@
 
 #include "client_core.h"
 #include "client_socket.h"
+#include "core_relay.h"
 #include "find_bar.h"
 #include "idle_away.h"
 #include "input_line.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -62,8 +64,11 @@ public:
     // The most characters the text window holds (tests make it small).
     void SetTextCapacity(int characters);
 
-    ClientCore& Core() { return *CoreState; }
-    const ClientCore& Core() const { return *CoreState; }
+    // The core, held for the caller while the object returned lives; the window is brought up
+    // to date with what the reading thread did first.
+    TCoreUse Core() { return Relay->Use(); }
+    TConstCoreUse Core() const { return std::as_const(*Relay).Use(); }
+    TCoreRelay& CoreRelay() { return *Relay; }
     TSettings& Settings() { return SettingsFile; }
     const TOsVersion& OsVersion() const { return Os; }
 
@@ -270,6 +275,7 @@ private:
     std::string ProgramDir;
     TSettings SettingsFile;
     std::unique_ptr<TSettingsStore> Store;
+    std::unique_ptr<TCoreRelay> Relay;
     std::unique_ptr<ClientCore> CoreState;
     std::unique_ptr<TFontRegistration> Fonts;
     TNotificationSound Sound;

@@ -9,7 +9,7 @@ namespace ivok {
 void TFormIVOK::ReloadHighlightRules() {
     // Stateless, so one for the program's whole life.
     static const TQtPatternEngine engine;
-    Core().SetHighlightRules(ReadHighlightRules(SettingsFile), &engine);
+    Core()->SetHighlightRules(ReadHighlightRules(SettingsFile), &engine);
 }
 
 } // namespace ivok

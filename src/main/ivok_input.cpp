@@ -91,7 +91,7 @@ void TFormIVOK::TextSendChange() {
         return;
     }
     InTextSendChange = true;
-    const TInputEdit edit = Core().TextSendChange(InputText());
+    const TInputEdit edit = Core()->TextSendChange(InputText());
     if (edit.SetText) {
         SetInput(edit.Text, edit.Caret);
     }
@@ -235,32 +235,32 @@ bool TFormIVOK::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormIVOK::KeyDown(int key, bool ctrl) {
-    ClientCore& core = Core();
-    const TMainParam& p = core.MainParam();
+    TCoreUse core = Core();
+    const TMainParam& p = core->MainParam();
     const bool completionKey = key == p.CompletionKey;
-    core.KeyDown(completionKey);
+    core->KeyDown(completionKey);
     const bool historyKeys = (p.UDMode == 1 && !ctrl) || (p.UDMode == 2 && ctrl);
 
     if (completionKey) {
-        ApplyEdit(core.Complete(InputText(), InputCaret()));
+        ApplyEdit(core->Complete(InputText(), InputCaret()));
     } else if (key == vk::Return) {
         DropTextSelection();
-        core.SendInputLine(InputText());
+        core->SendInputLine(InputText());
         SetInput("", 0);
     } else if (key == p.TellKey) {
         SetInput("", 0);
         // The caret after the partner's name, wherever the focus is.
-        const TInputEdit tell = core.TellKey();
+        const TInputEdit tell = core->TellKey();
         SetInput(tell.Text, tell.Text.size());
     } else if (key == vk::Up) {
         if (historyKeys) {
-            ApplyEdit(core.HistoryBack(InputText()));
+            ApplyEdit(core->HistoryBack(InputText()));
         } else {
             ScrollText(QAbstractSlider::SliderSingleStepSub, 1);
         }
     } else if (key == vk::Down) {
         if (historyKeys) {
-            ApplyEdit(core.HistoryForward());
+            ApplyEdit(core->HistoryForward());
         } else {
             ScrollText(QAbstractSlider::SliderSingleStepAdd, 1);
         }
@@ -279,7 +279,7 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
         }
     } else if (key == vk::Escape) {
         // While the status says a reconnect is coming, Escape calls it off and does no more.
-        if (core.CancelReconnect()) {
+        if (core->CancelReconnect()) {
             return;
         }
         if (p.UseESC) {
@@ -292,7 +292,7 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
         FormResize();
     } else if (key == vk::F2) {
         ListBoxMC->setVisible(ListBoxMC->isHidden());
-        core.SetUsersWindowShown(!ListBoxMC->isHidden());
+        core->SetUsersWindowShown(!ListBoxMC->isHidden());
         FormResize();
     } else if (key == vk::F3) {
         if (p.AwayWin && FormAway != nullptr) {
@@ -301,7 +301,7 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F4) {
         SoundCommand("stop sound");
     } else if (key == vk::F5) {
-        core.WhoKey();
+        core->WhoKey();
     } else if (key == vk::F6) {
         if (FormAway != nullptr) {
             FormAway->ClearMessages();
@@ -309,13 +309,13 @@ void TFormIVOK::KeyDown(int key, bool ctrl) {
     } else if (key == vk::F8) {
         Reconnect();
     } else if (key == vk::F9) {
-        const bool locked = core.ToggleWindowLock();
+        const bool locked = core->ToggleWindowLock();
         StatusBar->SetPanel(kPanelLock, locked ? "Lock" : "Unlock");
     } else if (key == vk::F11) {
-        core.UpdateStyle(core.CurrentSession());
+        core->UpdateStyle(core->CurrentSession());
         // The whole style: the text window's colour and face too, not only the buttons.
-        SetTextBackground(core.TextInColour());
-        SetTextFont(core.Style().Font);
+        SetTextBackground(core->TextInColour());
+        SetTextFont(core->Style().Font);
         ListBoxMC->viewport()->update();
         FormResize();
     }
@@ -372,7 +372,7 @@ void TFormIVOK::TextInMouseUp(Qt::MouseButton button, QPoint pos) {
         const std::string selection(Trimmed(whole));
         if (!selection.empty()) {
             const QPoint at(x() + pos.x(), y() + TextIn->y() + pos.y() + 5);
-            const std::vector<_user>& users = Core().Users();
+            const std::vector<_user>& users = Core()->Users();
             const bool isLogin = std::any_of(users.begin(), users.end(), [&](const _user& user) {
                 return user.login == selection;
             });

@@ -122,8 +122,8 @@ void TFormIVOK::TellFromNotification(const std::string& sender) {
 }
 
 void TFormIVOK::IdleInput(bool key) {
-    if (Idle.Input(Now(), key, Core().Away()) == TIdleStep::ComeBack) {
-        Guarded([this] { Core().SendAway(false); });
+    if (Idle.Input(Now(), key, Core()->Away()) == TIdleStep::ComeBack) {
+        Guarded([this] { Core()->SendAway(false); });
     }
     if (key && IdleAwayShown) {
         IdleAwayShown = false;
@@ -136,12 +136,12 @@ void TFormIVOK::IdleInput(bool key) {
 void TFormIVOK::IdleTick() {
     TIdleMoment moment;
     moment.Now = Now();
-    moment.LoggedIn = Core().LoggedIn();
-    moment.Away = Core().Away();
+    moment.LoggedIn = Core()->LoggedIn();
+    moment.Away = Core()->Away();
     moment.Attending = Attending();
     moment.Typing = !InputText().empty();
     if (Idle.Tick(moment) == TIdleStep::GoAway) {
-        Guarded([this] { Core().SendAway(true); });
+        Guarded([this] { Core()->SendAway(true); });
         IdleAwayShown = true;
         StatusBar->SetPanel(TStatusBar::kSparePanel, QStringLiteral("Away"));
     }

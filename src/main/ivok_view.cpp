@@ -219,7 +219,7 @@ void TFormIVOK::BuildCommandButtons(const TStyleParam& style, bool enabled) {
             button->setFocusPolicy(Qt::NoFocus);
             button->setEnabled(enabled);
             connect(button, &QToolButton::clicked, this,
-                    [this, i] { Guarded([this, i] { Core().SpeedButtonOnClick(i); }); });
+                    [this, i] { Guarded([this, i] { Core()->SpeedButtonOnClick(i); }); });
             SpeedButtons.push_back(button);
             button->show();
         }
@@ -322,7 +322,7 @@ std::optional<std::string> TFormIVOK::PickSession() {
         return std::nullopt;
     }
     TBatchPause pause(*TextIn);
-    FormSelection->SetMainParam(&Core().HandOver().Main);
+    FormSelection->SetMainParam(&Core()->HandOver().Main);
     if (FormSelection->exec() != mrOk) {
         return std::nullopt;
     }

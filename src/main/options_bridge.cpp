@@ -23,7 +23,7 @@ void ConnectHooks(TFormIVOK& window, TFormOptions& options) {
         window.SoundCommand(command);
     };
     options.Hooks.SetSoundOpenCommand = [&window](const std::string& command) {
-        window.Core().SetSoundOpenCommand(command);
+        window.Core()->SetSoundOpenCommand(command);
     };
     options.Hooks.MoveAllWinChanged = [&window](bool locked) {
         window.SetStatusPanel(kPanelLock, locked ? "Lock" : "Unlock");
@@ -42,7 +42,7 @@ void ConnectOptionsDialog(TFormIVOK& window, TFormOptions& options) {
 TOptionsOnDemand::TOptionsOnDemand(TFormIVOK& window, TFormName& name, TFormOptionsInsert& insert,
                                    TFormNB& editor)
     : Window(window), Name(name), Insert(insert), Editor(editor),
-      HandOver(window.Core().HandOver().Main) {
+      HandOver(window.Core()->HandOver().Main) {
     Window.RunOptionsDialog = [this](TOptionsHandOver& handOver) {
         return RunOptions(Dialog(), handOver);
     };

@@ -253,6 +253,30 @@ public:
     }
 };
 
+// One session "C_Home" (login ann, password secret) whose style has distinct colours and looks,
+// the default one.
+inline void StoreHomeSession(FakeStore& store, TColor background, TColor awayColor) {
+    TConfigParam session{"C_Home", "chat.example", "4000", "ann", "secret", "S_Look", "boot"};
+    store.Sessions["C_Home"] = session;
+    TStyleParam style;
+    style.Font = "Courier";
+    style.Background = background;
+    style.AwayColor = awayColor;
+    style.Buttons = true;
+    style.Count = 2;
+    style.Button[0] = {"Hi", "say hi\\n$LOGIN"};
+    style.Button[1] = {"Who", "who"};
+    for (int i = 0; i < kLookCount; ++i) {
+        style.Looks[static_cast<std::size_t>(i)] = {10 + i, static_cast<TColor>(i), fsNone};
+    }
+    store.Styles["S_Look"] = style;
+    store.Main.DefaultConfiguration = "C_Home";
+    store.Main.KeepAliveCmd = "\\n";
+    store.Main.BeepMode = 1;
+    store.Main.CompletionKey = VK_SQUARE;
+    store.Main.TellKey = VK_TAB;
+}
+
 // A core wired to fakes, with one session "C_Home" (login ann, password secret) whose style
 // has distinct colours and looks, started and connected.
 struct CoreRig {
@@ -267,25 +291,7 @@ struct CoreRig {
     static constexpr TColor kAwayColor = 0x445566;
 
     CoreRig() {
-        TConfigParam session{"C_Home", "chat.example", "4000", "ann", "secret", "S_Look", "boot"};
-        Store.Sessions["C_Home"] = session;
-        TStyleParam style;
-        style.Font = "Courier";
-        style.Background = kBackground;
-        style.AwayColor = kAwayColor;
-        style.Buttons = true;
-        style.Count = 2;
-        style.Button[0] = {"Hi", "say hi\\n$LOGIN"};
-        style.Button[1] = {"Who", "who"};
-        for (int i = 0; i < kLookCount; ++i) {
-            style.Looks[static_cast<std::size_t>(i)] = {10 + i, static_cast<TColor>(i), fsNone};
-        }
-        Store.Styles["S_Look"] = style;
-        Store.Main.DefaultConfiguration = "C_Home";
-        Store.Main.KeepAliveCmd = "\\n";
-        Store.Main.BeepMode = 1;
-        Store.Main.CompletionKey = VK_SQUARE;
-        Store.Main.TellKey = VK_TAB;
+        StoreHomeSession(Store, kBackground, kAwayColor);
         Core.Clock = [](TDateTime& t) { t = {13, 5, 21, 7}; };
         Core.LoadSettings();
         Core.MainWindowShown(true); // a shown window, its users list hidden

@@ -118,8 +118,8 @@ protected:
         Away = std::make_unique<TFormAway>();
         Form->SetDialogs(new TFormSelection(Form.get()), new TFormName(Form.get()), Away.get());
         Ended = std::make_unique<QSignalSpy>(Form.get(), &TFormIVOK::EndProgramRequested);
-        Form->Core().SteadyClock = [this] { return Now; };
-        Form->Core().Random = [] { return 0.5; };
+        Form->Core()->SteadyClock = [this] { return Now; };
+        Form->Core()->Random = [] { return 0.5; };
         Form->show();
     }
     void TearDown() override {
@@ -172,9 +172,9 @@ TEST_P(ReconnectE2e, ComesBackOnlyAfterALoggedInSessionAndLogsInAsAtFirst) {
     Now += c.Lasted;
     relay.Cut();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Form->Core().Phase() == TSessionPhase::Idle; }, 20000));
+        QTest::qWaitFor([&] { return Form->Core()->Phase() == TSessionPhase::Idle; }, 20000));
     QTest::qWait(50);
-    EXPECT_EQ(Form->Core().ReconnectState().Waiting(), c.ComesBack);
+    EXPECT_EQ(Form->Core()->ReconnectState().Waiting(), c.ComesBack);
     EXPECT_EQ(ReconnectTimer()->isActive(), c.ComesBack);
     EXPECT_TRUE(Answerer.Boxes().empty());
     if (!c.ComesBack) {
@@ -186,14 +186,14 @@ TEST_P(ReconnectE2e, ComesBackOnlyAfterALoggedInSessionAndLogsInAsAtFirst) {
 
     relay.HoldAfter({});
     Now += 3000;
-    Form->Core().ReconnectDue(); // what the timer does when it runs out
+    Form->Core()->ReconnectDue(); // what the timer does when it runs out
     EXPECT_FALSE(ReconnectTimer()->isActive());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return relay.Sent.size() == 2 && relay.Sent[1] == kLoginBytes; }, 20000))
         << (relay.Sent.size() < 2 ? "" : relay.Sent[1]);
-    EXPECT_TRUE(Form->Core().LoggedIn());
+    EXPECT_TRUE(Form->Core()->LoggedIn());
     EXPECT_EQ(LinesSaying("Reconnecting (attempt 1)"), 1);
-    EXPECT_FALSE(Form->Core().ReconnectState().Waiting());
+    EXPECT_FALSE(Form->Core()->ReconnectState().Waiting());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,15 +222,15 @@ TEST_F(ConnectionTest, ARefusedPasswordOnAnAttemptEndsTheAttempts) {
     Answerer.Password = "older";
     Now += 20000;
     relay.Cut();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().ReconnectState().Waiting(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core()->ReconnectState().Waiting(); }, 20000));
     Now += 3000;
-    Form->Core().ReconnectDue();
+    Form->Core()->ReconnectDue();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return relay.Sent.size() == 2 && Form->Core().Phase() == TSessionPhase::Idle; },
+        [&] { return relay.Sent.size() == 2 && Form->Core()->Phase() == TSessionPhase::Idle; },
         20000));
     QTest::qWait(50);
     EXPECT_EQ(relay.Sent[1], "ann\r\nold\r\nolder\r\nolder\r\n");
-    EXPECT_FALSE(Form->Core().ReconnectState().Waiting());
+    EXPECT_FALSE(Form->Core()->ReconnectState().Waiting());
     EXPECT_FALSE(ReconnectTimer()->isActive());
     EXPECT_EQ(relay.Sent.size(), 2u);
 }
@@ -242,14 +242,14 @@ TEST_F(ConnectionTest, AKickNeverComesBack) {
     settings.Port = server.port();
     settings.SessionExtra = "Reconnect=yes\r\n";
     Start(settings);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().LoggedIn(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core()->LoggedIn(); }, 20000));
     QTcpSocket bob;
     bob.connectToHost(QHostAddress::LocalHost, server.port());
     ASSERT_TRUE(bob.waitForConnected(10000));
     bob.write("bob\r\npw\r\nkick ann\r\n");
     Now += 20000;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ended->count() > 0; }, 20000));
-    EXPECT_FALSE(Form->Core().ReconnectState().Waiting());
+    EXPECT_FALSE(Form->Core()->ReconnectState().Waiting());
     EXPECT_FALSE(ReconnectTimer()->isActive());
     // The kick's own box (the log is offered after it, as at every kick).
     ASSERT_FALSE(Answerer.Boxes().empty());
@@ -308,8 +308,8 @@ QTemporaryDir* TlsE2e::Certs = nullptr;
 TEST_F(TlsE2e, AGoodCertificateLogsIn) {
     StartTls("good");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
-    EXPECT_TRUE(Form->Core().LoggedIn());
+        QTest::qWaitFor([&] { return Form->Core()->ExpandedBootCmd() == "say hello ann"; }, 20000));
+    EXPECT_TRUE(Form->Core()->LoggedIn());
     EXPECT_TRUE(Answerer.Boxes().empty());
     // The login, the password, the client's name, the who request and the boot command.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Server->linesReceived() == 5; }, 20000));
@@ -337,7 +337,7 @@ TEST_P(TlsRefusedE2e, IsRefusedBeforeTheLoginWithWhy) {
                   ".\nSHA-256: " + ShownFingerprint(Print(GetParam().Cert)) +
                   "\n\nNothing was sent to the server. Trust this certificate for this session ?");
     EXPECT_EQ(Server->linesReceived(), 0);
-    EXPECT_FALSE(Form->Core().Connected());
+    EXPECT_FALSE(Form->Core()->Connected());
     EXPECT_EQ(StoredPrint(), "<missing>");
     EXPECT_EQ(Answerer.Boxes().size(), 1u); // no socket error box besides
 }
@@ -353,7 +353,7 @@ TEST_F(TlsE2e, TrustingARefusedCertificateStoresItAndLogsIn) {
     Answerer.ThenBox(QMessageBox::Ok);
     StartTls("selfsigned");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
+        QTest::qWaitFor([&] { return Form->Core()->ExpandedBootCmd() == "say hello ann"; }, 20000));
     EXPECT_EQ(Answerer.Boxes().size(), 1u);
     EXPECT_EQ(StoredPrint(), Print("selfsigned"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Server->linesReceived() == 5; }, 20000));
@@ -363,7 +363,7 @@ TEST_F(TlsE2e, APinnedCertificateLogsIn) {
     // Stored as a person may paste it: upper case, with colons.
     StartTls("selfsigned", "TLSFingerprint=" + ShownFingerprint(Print("selfsigned")) + "\r\n");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Form->Core().ExpandedBootCmd() == "say hello ann"; }, 20000));
+        QTest::qWaitFor([&] { return Form->Core()->ExpandedBootCmd() == "say hello ann"; }, 20000));
     EXPECT_TRUE(Answerer.Boxes().empty());
 }
 

@@ -45,9 +45,9 @@ TEST(DemoServer, TheClientLogsInAndSeesTheRoom) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindUsersList(*form)->count() >= 4; }, 20000));
     EXPECT_TRUE(FindUsersList(*form)->Rows().contains("ann01"));
-    EXPECT_TRUE(form->Core().LoggedIn());
-    EXPECT_EQ(form->Core().OwnLogin(), "ann");
-    EXPECT_EQ(form->Core().ExpandedBootCmd(), "say booted as ann");
+    EXPECT_TRUE(form->Core()->LoggedIn());
+    EXPECT_EQ(form->Core()->OwnLogin(), "ann");
+    EXPECT_EQ(form->Core()->ExpandedBootCmd(), "say booted as ann");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (const std::string& line : WindowLines(*form)) {

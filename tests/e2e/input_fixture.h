@@ -80,7 +80,7 @@ protected:
         login.WhoTable = WhoTable({"bob", "Anna", "ann"});
         login.BootCommand = "say hi";
         ASSERT_TRUE(RunScriptedLogin(Server, login));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core().Users().size() == 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Core()->Users().size() == 3; }, 10000));
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return FindTextSend(*Form)->hasFocus(); }, 10000));
         Server.Received.clear();

@@ -42,7 +42,7 @@ TEST_F(InputTest, EnterSendsTheInputLineByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Server.Received.clear();
-        const std::size_t entries = Form->Core().InputHistory().Lines().size();
+        const std::size_t entries = Form->Core()->InputHistory().Lines().size();
         Type(c.Typed);
         if (!c.Pasted.isEmpty()) {
             QGuiApplication::clipboard()->setText(c.Pasted);
@@ -52,8 +52,8 @@ TEST_F(InputTest, EnterSendsTheInputLineByteForByte) {
         ASSERT_TRUE(Server.WaitForReceived(c.Sent));
         EXPECT_EQ(SettledBytes(), c.Sent);
         EXPECT_EQ(Input(), "");
-        EXPECT_TRUE(Form->Core().FollowEnd());
-        const std::vector<std::string>& history = Form->Core().InputHistory().Lines();
+        EXPECT_TRUE(Form->Core()->FollowEnd());
+        const std::vector<std::string>& history = Form->Core()->InputHistory().Lines();
         if (c.Entry.empty()) {
             EXPECT_EQ(history.size(), entries);
         } else {
@@ -70,7 +70,7 @@ TEST_F(InputTest, PastedTextLosesOnlyItsFirstTab) {
     EXPECT_EQ(Input(), "firstsecond\tthird");
     // Any key lowers the follow-end mark.
     Key(Qt::Key_Shift);
-    EXPECT_FALSE(Form->Core().FollowEnd());
+    EXPECT_FALSE(Form->Core()->FollowEnd());
 }
 
 TEST_F(InputTest, TheWhoKeyAsksOnceUntilTheTableArrives) {
@@ -79,10 +79,10 @@ TEST_F(InputTest, TheWhoKeyAsksOnceUntilTheTableArrives) {
     Key(Qt::Key_F5);
     ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
     EXPECT_EQ(SettledBytes(), "who all\r\n");
-    EXPECT_TRUE(Form->Core().WhoKeyMark());
+    EXPECT_TRUE(Form->Core()->WhoKeyMark());
     // Once the table is read the key asks again, and the boot command is not sent again.
     Server.Send(WhoTable({"bob", "Anna", "ann"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->Core().WhoTableExpected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->Core()->WhoTableExpected(); }, 10000));
     Server.Received.clear();
     Key(Qt::Key_F5);
     ASSERT_TRUE(Server.WaitForReceived("who all\r\n"));
@@ -246,18 +246,18 @@ TEST_F(InputTest, FunctionKeysSwitchTheirWindowsAndPanels) {
     // F9: the lock panel and MoveAllWin.
     Key(Qt::Key_F9);
     EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), "Lock");
-    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_TRUE(Form->Core()->MainParam().MoveAllWin);
     Key(Qt::Key_F9);
     EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), "Unlock");
-    EXPECT_FALSE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_FALSE(Form->Core()->MainParam().MoveAllWin);
     // F2: the users window and LoginWin.
     ASSERT_TRUE(FindUsersList(*Form)->isVisible());
     Key(Qt::Key_F2);
     EXPECT_FALSE(FindUsersList(*Form)->isVisible());
-    EXPECT_FALSE(Form->Core().MainParam().LoginWin);
+    EXPECT_FALSE(Form->Core()->MainParam().LoginWin);
     Key(Qt::Key_F2);
     EXPECT_TRUE(FindUsersList(*Form)->isVisible());
-    EXPECT_TRUE(Form->Core().MainParam().LoginWin);
+    EXPECT_TRUE(Form->Core()->MainParam().LoginWin);
     EXPECT_EQ(FindUsersList(*Form)->count(), 3);
     // F3: the away window; F6 empties it.
     Away->AppendLine("12:00:00 <Qel> bob tells you: hi");

@@ -65,12 +65,12 @@ TEST_F(OptionsWindowTest, TheLockPanelChangesAtOnceAndOkWritesMain) {
         Options->General->GenWav->setText(QStringLiteral("/sounds/bell.wav"));
         Options->GenButtonOk->click();
     });
-    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_TRUE(Form->Core()->MainParam().MoveAllWin);
     const std::string file = File();
     EXPECT_NE(file.find("MoveAllWin=yes"), std::string::npos);
     EXPECT_NE(file.find("KeepAlive=2,idle"), std::string::npos);
     EXPECT_EQ(FindTimerKA(*Form)->interval(), 120000);
-    EXPECT_EQ(Form->Core().SoundOpenCommand(), "open /sounds/bell.wav alias sound");
+    EXPECT_EQ(Form->Core()->SoundOpenCommand(), "open /sounds/bell.wav alias sound");
 }
 
 TEST_F(OptionsWindowTest, CancelTakesNothingBackAndDropsASessionNeverSaved) {
@@ -84,13 +84,13 @@ TEST_F(OptionsWindowTest, CancelTakesNothingBackAndDropsASessionNeverSaved) {
         Options->Connections->ConNew->click();
         Options->ButtonCancel->click();
     });
-    EXPECT_FALSE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_FALSE(Form->Core()->MainParam().MoveAllWin);
     // The panel stays as the box left it.
     EXPECT_EQ(FindStatusBar(*Form)->Panel(kPanelLock), QStringLiteral("Lock"));
     EXPECT_EQ(File(), before);
     // A session is listed only once its section is written.
-    EXPECT_EQ(*Form->Core().MainParam().Configurations, NameList{"C_Home"});
-    Form->Settings().WriteMainParam(Form->Core().MainParam());
+    EXPECT_EQ(*Form->Core()->MainParam().Configurations, NameList{"C_Home"});
+    Form->Settings().WriteMainParam(Form->Core()->MainParam());
     EXPECT_EQ(File().find("C_Cafe"), std::string::npos);
 }
 
@@ -151,7 +151,7 @@ TEST_F(OptionsOnDemandTest, MadeByTheFirstRequestThenKept) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(OnDemand->IsMade());
     EXPECT_EQ(&OnDemand->Dialog(), first);
-    EXPECT_TRUE(Form->Core().MainParam().MoveAllWin);
+    EXPECT_TRUE(Form->Core()->MainParam().MoveAllWin);
     EXPECT_NE(Dir->ReadFile("SETTINGS.OCF").find("MoveAllWin=yes"), std::string::npos);
 
     // Shown again with what OK took back, from the same dialog.
@@ -172,12 +172,12 @@ TEST_F(OptionsOnDemandTest, UsesTheProgramsPromptForANewSession) {
         };
         options.Connections->ConNew->click();
         EXPECT_EQ(options.Connections->ConList->currentItem()->text(), QStringLiteral("Cafe"));
-        EXPECT_EQ(*Form->Core().MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
+        EXPECT_EQ(*Form->Core()->MainParam().Configurations, (NameList{"C_Home", "C_Cafe"}));
         options.ButtonCancel->click();
     });
     ASSERT_NE(shown, nullptr);
     // Never saved: not listed once the dialog is gone.
-    EXPECT_EQ(*Form->Core().MainParam().Configurations, NameList{"C_Home"});
+    EXPECT_EQ(*Form->Core()->MainParam().Configurations, NameList{"C_Home"});
 }
 
 } // namespace

@@ -50,38 +50,38 @@ protected:
 TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrder) {
     Create();
     Form->SetTextCapacity(4000); // about 100 lines
-    ClientCore& core = Form->Core();
-    TMainParam preferences = core.MainParam();
+    TCoreUse core = Form->Core();
+    TMainParam preferences = core->MainParam();
     preferences.AutoLog = true;
-    core.ApplyOptions(preferences);
+    core->ApplyOptions(preferences);
 
     std::vector<std::string> expected{""}; // every shown line begins with a line break
     std::string read;
     for (int i = 0; i < 3000; ++i) {
         if (i == 1500) {
-            core.ReceiveRead(read);
+            core->ReceiveRead(read);
             read.clear();
             // The cleared window starts again with its empty first line, then the empty line
             // left of the clear-screen line.
-            core.ReceiveRead("\x1b[2J\x1b[0;0H\r\n");
+            core->ReceiveRead("\x1b[2J\x1b[0;0H\r\n");
             expected.insert(expected.end(), {"", ""});
         }
         const std::string line = "<bob> line " + std::to_string(i) + " of a long session";
         read += line + "\r\n";
         expected.push_back(line);
         if (read.size() > 4000) {
-            core.ReceiveRead(read);
+            core->ReceiveRead(read);
             read.clear();
         }
     }
-    core.ReceiveRead(read);
+    core->ReceiveRead(read);
 
     // The window dropped most lines, keeping none of them itself; the core spooled them.
     EXPECT_LT(FindTextIn(*Form)->LineCount(), 200);
     EXPECT_EQ(FindTextIn(*Form)->DroppedLineCount(), 0u);
-    EXPECT_FALSE(core.LogSpool().FilePath().empty());
+    EXPECT_FALSE(core->LogSpool().FilePath().empty());
 
-    core.LogSave("session.txt");
+    core->LogSave("session.txt");
     std::string contents;
     for (const std::string& line : expected) {
         contents += line + "\r\n";
@@ -96,7 +96,7 @@ TEST_F(SessionLogWindow, ALogAfterDroppedLinesAndAClearScreenHoldsEveryLineInOrd
 TEST_F(SessionLogWindow, TheLogGetsExactlyTheLinesTheWindowDropsInOrder) {
     Create();
     Form->SetTextCapacity(4000);
-    ClientCore& core = Form->Core();
+    TCoreUse core = Form->Core();
     std::vector<std::string> shown{""}; // the window's first, empty line
     for (int read = 0; read < 40; ++read) {
         std::string block;
@@ -106,13 +106,13 @@ TEST_F(SessionLogWindow, TheLogGetsExactlyTheLinesTheWindowDropsInOrder) {
             block += line + "\r\n";
             shown.push_back(line);
         }
-        core.ReceiveRead(block);
-        std::vector<std::string> lines = core.DroppedWindowLines();
+        core->ReceiveRead(block);
+        std::vector<std::string> lines = core->DroppedWindowLines();
         const std::vector<std::string> kept = FindTextIn(*Form)->Lines();
         lines.insert(lines.end(), kept.begin(), kept.end());
         ASSERT_EQ(lines, shown) << "after read " << read;
     }
-    EXPECT_GT(core.DroppedWindowLines().size(), 300u);
+    EXPECT_GT(core->DroppedWindowLines().size(), 300u);
     EXPECT_EQ(FindTextIn(*Form)->DroppedLineCount(), 0u);
 }
 
@@ -120,29 +120,29 @@ TEST_F(SessionLogWindow, TellsTheAwayWindowDroppedAreAllInTheLog) {
     Create();
     Form->SetTextCapacity(4000);
     Away->Memo->Capacity = 2000;
-    ClientCore& core = Form->Core();
-    TMainParam preferences = core.MainParam();
+    TCoreUse core = Form->Core();
+    TMainParam preferences = core->MainParam();
     preferences.AwayWin = true;
     preferences.AutoLog = true;
-    core.ApplyOptions(preferences);
-    core.ReceiveRead("<Qel> You are away\r\n");
+    core->ApplyOptions(preferences);
+    core->ReceiveRead("<Qel> You are away\r\n");
     const int tells = 400;
     std::string read;
     for (int i = 0; i < tells; ++i) {
         read += "12:00:00 <Qel> bob tells you: message " + std::to_string(i) + "\r\n";
         if (read.size() > 4000) {
-            core.ReceiveRead(read);
+            core->ReceiveRead(read);
             read.clear();
         }
     }
-    core.ReceiveRead(read);
+    core->ReceiveRead(read);
 
     const int kept = static_cast<int>(Away->Lines().size());
     ASSERT_LT(kept, tells);
     EXPECT_EQ(Away->DroppedMessages(), tells - kept);
     EXPECT_EQ(Away->Memo->LineText(0), QString("%1 older messages were dropped").arg(tells - kept));
 
-    core.LogSave("session.txt");
+    core->LogSave("session.txt");
     const std::string log = Dir->ReadFile("session.txt");
     std::size_t at = 0;
     for (int i = 0; i < tells; ++i) {
@@ -163,8 +163,8 @@ TEST_F(SessionLogWindow, TheSpoolIsPrivateGoesAtExitAndALeftoverGoesAtTheNextSta
     EXPECT_FALSE(std::filesystem::exists(leftover));
 
     // Enough dropped text to pass what stays in memory.
-    Form->Core().LogUpdate(std::vector<std::string>(2000, std::string(60, 'x')));
-    const std::filesystem::path spool = Form->Core().LogSpool().FilePath();
+    Form->Core()->LogUpdate(std::vector<std::string>(2000, std::string(60, 'x')));
+    const std::filesystem::path spool = Form->Core()->LogSpool().FilePath();
     ASSERT_FALSE(spool.empty());
     EXPECT_EQ(spool.parent_path(), SpoolFolder());
     struct stat info {};

@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, OptionsClosedWithOkStoreThePreferences) {
         return true;
     };
     Form->ShowOptions();
-    EXPECT_EQ(Form->Core().MainParam().KeepAliveMinutes, 3);
+    EXPECT_EQ(Form->Core()->MainParam().KeepAliveMinutes, 3);
     EXPECT_EQ(FindTimerKA(*Form)->interval(), 180000);
     EXPECT_TRUE(FindTimerKA(*Form)->isActive());
     EXPECT_NE(Dir->ReadFile("SETTINGS.OCF").find("KeepAlive=3,idle"), std::string::npos);
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadIsToldAtStartAndNeverWritten
                   "/SETTINGS.OCF (Is a directory).\nIVOK starts with the default settings and "
                   "writes nothing to this file until it ends.");
     EXPECT_EQ(Answerer.Boxes()[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Form->Core().MainParam().Autorun); // the defaults
+    EXPECT_TRUE(Form->Core()->MainParam().Autorun); // the defaults
     Form->FormClose();
     EXPECT_TRUE(QDir(Dir->File("SETTINGS.OCF")).isEmpty());
 }

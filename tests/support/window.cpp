@@ -83,7 +83,7 @@ std::string TSettingsText::Build() const {
 }
 
 std::vector<std::string> WindowLines(const TFormIVOK& form) {
-    std::vector<std::string> lines = form.Core().DroppedWindowLines();
+    std::vector<std::string> lines = form.Core()->DroppedWindowLines();
     std::vector<std::string> shown = form.ShownLines();
     lines.insert(lines.end(), std::make_move_iterator(shown.begin()),
                  std::make_move_iterator(shown.end()));

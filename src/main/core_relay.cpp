@@ -3,6 +3,8 @@
 
 #include <QMetaObject>
 
+#include <pthread.h>
+
 #include <utility>
 
 namespace ivok {
@@ -52,6 +54,8 @@ void TCoreRelay::Post(std::function<void()> work) {
 // --- the reading thread ---
 
 void TCoreRelay::ReadLoop() {
+    // Named for the system's tools (top -H, perf).
+    pthread_setname_np(pthread_self(), "ivok-reader");
     for (;;) {
         {
             std::unique_lock lock(ReadMutex);

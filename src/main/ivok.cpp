@@ -231,8 +231,13 @@ void TFormIVOK::CreateControls() {
     TimerQuiet = new QTimer(this);
     TimerQuiet->setObjectName("TimerQuiet");
     TimerQuiet->setSingleShot(true);
-    connect(TimerQuiet, &QTimer::timeout, this,
-            [this] { GuardedInBatch([this] { Core()->ServerQuiet(); }); });
+    connect(TimerQuiet, &QTimer::timeout, this, [this] {
+        GuardedInBatch([this] {
+            // Text already read but not yet handled means the server spoke.
+            Relay->HandleQueuedReads();
+            Core()->ServerQuiet();
+        });
+    });
     TimerReconnect = new QTimer(this);
     TimerReconnect->setObjectName("TimerReconnect");
     TimerReconnect->setSingleShot(true);

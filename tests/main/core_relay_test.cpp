@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -145,8 +146,11 @@ TEST_F(CoreRelayTest, TheWindowsUseOfTheCoreSeesAllTheReadingThreadDid) {
     Relay.Use()->UsersListShown(true);
     Relay.TakeRead("<Qel> Welcome, ann!\r\n");
     Relay.TakeRead(Numbered(0, 50) + WhoTable({{"bob"}}));
-    // No event of the window's thread has run: the reading thread's work waits for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadsHandled(); }, 10000));
+    // No event of the window's thread runs meanwhile: the reading thread's work waits for it.
+    for (int wait = 0; wait < 10000 && !ReadsHandled(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ReadsHandled());
     {
         TCoreUse core = Relay.Use();
         const Texts shown = View.Shown();

@@ -190,6 +190,17 @@ void TCoreRelay::ApplyPending() {
     } else {
         apply();
     }
+    // Batches handed over while these were done (a message box open among them) are done
+    // from a later event.
+    bool post = false;
+    {
+        std::lock_guard lock(BatchMutex);
+        post = !Published.empty() && !ApplyPosted;
+        ApplyPosted = ApplyPosted || post;
+    }
+    if (post) {
+        Post([this] { ApplyPending(); });
+    }
 }
 
 void TCoreRelay::ApplyBatch(const TBatch& batch) {

@@ -56,8 +56,9 @@ public:
     // wait in the socket.
     static constexpr std::size_t kQueuedReadBytes = 4 * kReadMax;
     // What the reading thread has the window do ahead of it, in bytes of text; past it the
-    // reading thread waits for the window.
-    static constexpr std::size_t kAheadBytes = 256 * 1024;
+    // reading thread waits for the window. A key that needs the core first has the window do
+    // all of it (about a millisecond's work at most).
+    static constexpr std::size_t kAheadBytes = 64 * 1024;
 
     // `window` and `socket` are used on the thread that makes the relay; `context` runs what
     // is handed to that thread.

@@ -22,7 +22,7 @@ void RunFirstSession(TFormIVOK& window, TFormOptions& dialog) {
     dialog.OpenOnNewSession();
     window.ShowOptions();
     window.FormResize();
-    const TMainParam& taken = window.Core()->MainParam();
+    const TMainParam taken = window.Core()->MainParam();
     if (dialog.result() != mrOk || !taken.Autorun || taken.DefaultConfiguration.size() <= 2) {
         return;
     }

@@ -372,10 +372,13 @@ void TFormIVOK::TextInMouseUp(Qt::MouseButton button, QPoint pos) {
         const std::string selection(Trimmed(whole));
         if (!selection.empty()) {
             const QPoint at(x() + pos.x(), y() + TextIn->y() + pos.y() + 5);
-            const std::vector<_user>& users = Core()->Users();
-            const bool isLogin = std::any_of(users.begin(), users.end(), [&](const _user& user) {
-                return user.login == selection;
-            });
+            bool isLogin = false;
+            {
+                const TCoreUse core = Core();
+                const std::vector<_user>& users = core->Users();
+                isLogin = std::any_of(users.begin(), users.end(),
+                                      [&](const _user& user) { return user.login == selection; });
+            }
             if (isLogin) {
                 Menus.OpenOnUser(pmUserFromText, selection);
                 PopupUser->popup(at);

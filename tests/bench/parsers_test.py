@@ -41,6 +41,53 @@ burst: 100000 lines, 3737735 bytes in 0.478 s: 209181 lines/s, 7.8 MB/s
 peak memory (VmHWM):	   39480 kB
 speech: 52 utterances, 108.8 a second of burst
 """, {"burst_s": 0.478, "utterances": 52}),
+    ("parse_floor_bench", """\
+QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'
+floor paint: 100000 lines in 0.329 s
+floor loopback: 100000 lines in 0.030 s
+""", {"paint_s": 0.329, "loopback_s": 0.03}),
+    ("parse_input_bench", """\
+read event limit: 65536 bytes
+Enter to bytes at the server, idle: 20 keys, median 0.110 ms, p95 1.488 ms, max 1.490 ms
+Enter to bytes at the server, during the bursts: 16 keys, median 11.447 ms, p95 32.071 ms, max \
+33.071 ms
+bursts: 2 x 20000 lines, 0.09 s each on average, keys typed meanwhile: 16
+""", {"idle": [0.11, 1.488, 1.49], "busy": [11.447, 32.071, 33.071]}),
+    # Of three timed starts of the client and a warm-up, one showed no window.
+    ("parse_startup_bench", """\
+bare Qt window           run  1: application  589.9 ms, first window  643.6 ms
+ivok, first start        run  1: application  559.9 ms, first window  831.2 ms
+startup_bench: no window shown (timed out, wait status 9; probe said: app 12)
+bare Qt window           run  2: application  782.1 ms, first window  847.5 ms
+ivok, first start        run  3: application  547.4 ms, first window  830.5 ms
+
+medians of 3 runs (from spawn):
+  bare Qt window           application  686.0 ms, first window  745.6 ms ( 59.5 ms after the \
+application), 1.00 times the bare window  "bare"
+  ivok, first start        application  553.7 ms, first window  830.9 ms (277.2 ms after the \
+application), 1.11 times the bare window  "IVOK 0.3.10"
+""", {
+        "bare": {"app_ms": 686.0, "shown_ms": 745.6, "own_ms": 59.5, "failed": 0},
+        "ivok": {"app_ms": 553.7, "shown_ms": 830.9, "own_ms": 277.2, "failed": 1, "starts": 4,
+                 "shown": 2}}),
+    ("parse_idle_bench", """\
+bare Qt window, focused: VmRSS 24.3 MB (anonymous 2.3 MB), wake-ups 0.0/s (window thread), \
+0.1/s (all threads)
+ivok logged in, focused: VmRSS 36.6 MB (anonymous 4.0 MB), wake-ups 3.1/s (window thread), \
+6.0/s (all threads)
+""", {"bare Qt window, focused": {"rss_mb": 24.3, "anon_mb": 2.3, "main_wakeups": 0.0,
+                                  "all_wakeups": 0.1},
+      "ivok logged in, focused": {"rss_mb": 36.6, "anon_mb": 4.0, "main_wakeups": 3.1,
+                                  "all_wakeups": 6.0}}),
+    # The aggregates of the repetitions are left out: only the runs count.
+    ("parse_core_read_bench", """{"benchmarks": [
+  {"name": "BM_ClientSocketRead", "run_type": "iteration", "bytes_per_second": 109387553.3,
+   "lines/s": 2384076.7},
+  {"name": "BM_ClientSocketRead", "run_type": "iteration", "bytes_per_second": 122263544.8,
+   "lines/s": 2664705.9},
+  {"name": "BM_ClientSocketRead_median", "run_type": "aggregate",
+   "bytes_per_second": 115825549.0, "lines/s": 2524391.3}]}
+""", {"mb_s": [109.3875533, 122.2635448], "lines_s": [2384076.7, 2664705.9]}),
     ("parse_soak_bench", """\
 lines: 300000, sampled every 100000; VmRSS at start 23232 KB
       line   VmRSS MB window chars   away chars        seconds

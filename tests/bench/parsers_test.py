@@ -123,10 +123,16 @@ senders, at most 1 bubble id per sender; last "b2 (1000)"
       "senders": 5, "handed_ms": 2, "settled_ms": 9, "calls": 13, "bubbles": 1,
       "last": "b2 (1000)"}),
     ("parse_f1_focus", """\
+first open  F1 -> dialog focus   270.7 ms, focus events within 2 s: 4, in the dialog: 2
+again       F1 -> dialog focus   132.3 ms, focus events within 2 s: 3, in the dialog: 1
+again       F1 -> dialog focus       nan ms, focus events within 2 s: 0, in the dialog: 0
+""", {"first_ms": 270.7, "again_ms": [132.3, None], "events": [4, 3, 0],
+      "dialog_events": [2, 1, 0]}),
+    # An earlier listener told all the events only.
+    ("parse_f1_focus", """\
 first open  F1 -> dialog focus   270.7 ms, focus events within 2 s: 4
 again       F1 -> dialog focus   132.3 ms, focus events within 2 s: 2
-again       F1 -> dialog focus       nan ms, focus events within 2 s: 0
-""", {"first_ms": 270.7, "again_ms": [132.3, None], "events": [4, 2, 0]}),
+""", {"first_ms": 270.7, "again_ms": [132.3], "events": [4, 2]}),
     ("parse_find_bench", """\
 window: 23900 lines, 1048503 characters
 search word             40 matches: whole search median 1.10 ms (min 0.86, max 9.22); longest \

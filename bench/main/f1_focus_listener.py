@@ -87,7 +87,7 @@ def round_step(n):
     def finish():
         dialog = [e for e in events if e[1] == "dialog"]
         first = (dialog[0][0] - pressed[0]) * 1000 if dialog else float("nan")
-        results.append((n, first, len(events)))
+        results.append((n, first, len(events), len(dialog)))
         if os.environ.get("F1_BENCH_VERBOSE"):
             for t, top, role, name in events:
                 print(f"  {(t - pressed[0]) * 1000:7.1f} ms  {top!r} {role} {name!r}", file=sys.stderr)
@@ -108,6 +108,8 @@ client.terminate()
 client.wait()
 demo.terminate()
 demo.wait()
-for n, ms, count in results:
+for n, ms, count, in_dialog in results:
     kind = "first open " if n == 0 else "again      "
-    print(f"{kind} F1 -> dialog focus {ms:7.1f} ms, focus events within 2 s: {count}")
+    # The events before the dialog's are the main window's, focused again before the key.
+    print(f"{kind} F1 -> dialog focus {ms:7.1f} ms, focus events within 2 s: {count}, "
+          f"in the dialog: {in_dialog}")

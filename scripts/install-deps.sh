@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   lintian man-db
   openssl libqt6network6
-  python3 xdotool
+  python3 xdotool python3-pyatspi
 )
 
 missing=()

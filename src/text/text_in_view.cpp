@@ -179,6 +179,9 @@ void TTextIn::ResumeBatch(int depth) {
 }
 
 void TTextIn::FinishBatch() {
+    // The scroll bar is drawn with the text, at most once a frame: a flood moves it hundreds of
+    // times a second, and on X11 each of its drawings is sent to the server.
+    verticalScrollBar()->setUpdatesEnabled(false);
     const int keep = Batch.KeptPosition();
     UpdateScrollBar();
     QScrollBar* bar = verticalScrollBar();
@@ -224,12 +227,14 @@ void TTextIn::ScheduleUpdate() {
 
 void TTextIn::ApplyPendingUpdate() {
     UpdatePending = false;
+    verticalScrollBar()->setUpdatesEnabled(true);
     viewport()->update();
 }
 
 void TTextIn::Flush() {
     FrameTimer->stop();
     UpdatePending = false;
+    verticalScrollBar()->setUpdatesEnabled(true);
     UpdateScrollBar();
     viewport()->repaint();
 }

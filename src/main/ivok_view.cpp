@@ -53,13 +53,19 @@ TDroppedLines TFormIVOK::AppendLine(std::string_view text, int category, const T
     if ((KeyboardPane != nullptr && KeyboardPane->hasFocus()) || FindBar->HoldsFocus()) {
         return dropped;
     }
-    // 3., 7. and 8.: where the keyboard focus ends up.
+    // 3., 7. and 8.: where the keyboard focus ends up (a flood asks it of every line: the
+    // control that has it already is left as it is).
+    const auto focus = [](QWidget* control) {
+        if (!control->hasFocus()) {
+            control->setFocus();
+        }
+    };
     if (visible && !SelectionKeptMark && Menus.Which() != pmUserFromList) {
-        TextSend->setFocus();
+        focus(TextSend);
     } else if (SelectionKeptMark || focusText) {
-        TextIn->setFocus();
+        focus(TextIn);
     } else if (visible && isActiveWindow()) {
-        TextSend->setFocus();
+        focus(TextSend);
     }
     return dropped;
 }

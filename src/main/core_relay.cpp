@@ -162,6 +162,9 @@ void TCoreRelay::ApplyPending() {
     // A view call made while a batch is being done may take the core (to tell it a fact): the
     // batches go on in order from the outer call.
     if (Applying) {
+        // Whatever is handed over meanwhile is posted again by the outer call.
+        std::lock_guard lock(BatchMutex);
+        ApplyPosted = false;
         return;
     }
     std::deque<TBatch> batches;

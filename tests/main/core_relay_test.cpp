@@ -17,6 +17,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace ivok::test {
 namespace {
@@ -27,9 +28,15 @@ using Texts = std::vector<std::string>;
 class ThreadView : public FakeView {
 public:
     std::set<std::thread::id> Threads;
+    // Runs once, while the window takes this line, as a message box's loop would.
+    std::string LoopAt;
+    std::function<void()> Loop;
     TDroppedLines AppendLine(std::string_view text, int category, const TFontParam& look,
                              bool noDisplay, bool followEnd) override {
         Threads.insert(std::this_thread::get_id());
+        if (Loop && text == LoopAt) {
+            std::exchange(Loop, nullptr)();
+        }
         return FakeView::AppendLine(text, category, look, noDisplay, followEnd);
     }
     std::optional<std::string> AskPassword(const std::string& caption) override {
@@ -117,6 +124,23 @@ TEST_F(CoreRelayTest, LinesReachTheWindowInOrderOnItsThreadAndDroppedOnesTheLogI
     EXPECT_EQ(View.Threads, std::set<std::thread::id>{std::this_thread::get_id()});
     TCoreUse core = Relay.Use();
     EXPECT_EQ(core->LogBuffer(), (Texts{"old 1", "old 2", "old 3"}));
+}
+
+TEST_F(CoreRelayTest, WhatArrivesWhileTheWindowIsInADialogsLoopIsShownAfterIt) {
+    Relay.TakeRead("<Qel> Welcome, ann!\r\n");
+    View.LoopAt = "<bob> line 0";
+    View.Loop = [&] {
+        // The window's thread is inside a loop of its own while more is read and handed over.
+        for (int read = 1; read < 5; ++read) {
+            Relay.TakeRead(Numbered(read * 10, 10));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ReadsHandled(); }, 10000));
+        QTest::qWait(50);
+    };
+    Relay.TakeRead(Numbered(0, 10));
+    // Nothing but the window's events from now on: no use of the core brings it up to date.
+    EXPECT_TRUE(Until([&] { return View.Lines.size() == 51; }));
+    EXPECT_EQ(View.Shown().back(), "<bob> line 49");
 }
 
 TEST_F(CoreRelayTest, AQuestionWaitsForTheWindowAndItsAnswerLeavesInOrder) {

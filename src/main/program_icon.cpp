@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "program_icon.h"
 
-#include <QDirIterator>
+#include "program_icon_pictures.h"
+
+#include <QImage>
+#include <QPixmap>
 
 namespace ivok {
 
 QIcon ProgramIcon() {
-    // One picture per size, drawn from the SVG at build time; each size here is sent to the X
-    // server with every window.
+    // Title bars, the tray and task switchers use these; larger pictures come from the installed
+    // SVG, and each size here is sent to the X server with every window.
     QIcon icon;
-    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("ivok-*.png")});
-    while (pictures.hasNext()) {
-        icon.addFile(pictures.next());
+    for (int i = 0; i < kIconPictureCount; ++i) {
+        const TIconPicture& picture = kIconPictures[i];
+        const QImage image(picture.Pixels, picture.Size, picture.Size, picture.Size * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

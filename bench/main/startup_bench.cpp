@@ -3,7 +3,8 @@
 // a fresh settings folder (a first start), and a bare Qt program showing one window, alternated
 // run by run. Each program is started with startup_probe preloaded, which reports the moment
 // its first window has been painted and ends it; the time runs from just before the process is
-// spawned. Medians are printed; nothing is asserted.
+// spawned. The order of the programs turns by one each round. Medians are printed; nothing is
+// asserted.
 //
 //   Xvfb :77 &  DISPLAY=:77 startup_bench [runs [settings-file|- [client...]]]
 //
@@ -184,9 +185,12 @@ int main(int argc, char** argv) {
     } else {
         all.push_back({"ivok" + start, IVOK_PROGRAM, {}, {}, {}});
     }
-    // One warm-up each so all start from a warm file cache, then alternated.
+    // One warm-up each so all start from a warm file cache, then alternated, each round
+    // starting one further along: in a fixed order the program started right after another
+    // came out several ms slower or faster than the same program in another place.
     for (int i = -1; i < runs; ++i) {
-        for (std::size_t s = 0; s < all.size(); ++s) {
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const std::size_t s = (k + static_cast<std::size_t>(i + 1)) % all.size();
             TSeries& series = all[s];
             // A fresh home each time: without a settings file given, the client finds none, as
             // on its first start.

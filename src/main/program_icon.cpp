@@ -1,28 +1,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "program_icon.h"
 
-#include <QPainter>
+#include "program_icon_pictures.h"
+
+#include <QImage>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace ivok {
 
 QIcon ProgramIcon() {
-    QSvgRenderer renderer(QStringLiteral(":/icons/ivok.svg"));
+    // Title bars, the tray and task switchers use these; larger pictures come from the installed
+    // SVG, and each size here is sent to the X server with every window.
     QIcon icon;
-    if (!renderer.isValid()) {
-        return icon;
-    }
-    // Drawn once per size rather than scaled from one picture, so 16 pixels stay sharp. Title
-    // bars, the tray and task switchers use these; larger pictures come from the installed SVG,
-    // and each size here is sent to the X server with every window.
-    for (const int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+    for (int i = 0; i < kIconPictureCount; ++i) {
+        const TIconPicture& picture = kIconPictures[i];
+        const QImage image(picture.Pixels, picture.Size, picture.Size, picture.Size * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

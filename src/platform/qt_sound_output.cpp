@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "qt_sound_output.h"
 
+#include "media_loader.h"
 #include "widget_text.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
 
 namespace ivok {
 
@@ -22,7 +20,7 @@ bool TQtSoundOutput::Load(const std::string& cp1252Path) {
     }
     File = QUrl::fromLocalFile(file.absoluteFilePath());
     if (Sound) {
-        Sound->setSource(File);
+        Sound->SetSource(File);
     }
     return true;
 }
@@ -31,27 +29,23 @@ void TQtSoundOutput::PlayFromStart() {
     if (File.isEmpty()) {
         return;
     }
-    // Without an audio output the effect would play to nothing: the user hears no bell at all.
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    // Without the module, or without an audio output, the effect would play to nothing: the user
+    // would hear no bell at all.
+    const TMediaModule* module = MediaModule();
+    if (module == nullptr || !module->HasAudioOutput()) {
         RingInstead();
         return;
     }
     if (!Sound) {
-        Sound = std::make_unique<QSoundEffect>();
         // A file that fails to decode is known only once the effect has tried it.
-        QObject::connect(Sound.get(), &QSoundEffect::statusChanged, Sound.get(), [this] {
-            if (Sound->status() == QSoundEffect::Error) {
-                RingInstead();
-            }
-        });
-        Sound->setSource(File);
+        Sound.reset(module->MakeSound([this] { RingInstead(); }));
+        Sound->SetSource(File);
     }
-    if (Sound->status() == QSoundEffect::Error) {
+    if (Sound->Failed()) {
         RingInstead();
         return;
     }
-    Sound->stop();
-    Sound->play();
+    Sound->Play();
 }
 
 void TQtSoundOutput::RingInstead() const {
@@ -62,14 +56,14 @@ void TQtSoundOutput::RingInstead() const {
 
 void TQtSoundOutput::Stop() {
     if (Sound) {
-        Sound->stop();
+        Sound->Stop();
     }
 }
 
 void TQtSoundOutput::Unload() {
     File.clear();
     if (Sound) {
-        Sound->setSource(QUrl());
+        Sound->SetSource(QUrl());
     }
 }
 

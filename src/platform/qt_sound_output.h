@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The sound output over Qt Multimedia: one QSoundEffect for the notification file. Loading only
-// checks the file; the effect, which opens the audio backend and decodes the file, is made by the
-// first play, so start-up does not wait for the sound system.
+// The sound output over Qt Multimedia: one sound effect for the notification file, made by the
+// sound and speech module. Loading only checks the file; the module, and the effect, which opens
+// the audio backend and decodes the file, come with the first play, so start-up does not wait for
+// the sound system. Without the module a play rings the bell.
 #pragma once
 
 #include "sound_commands.h"
 
-#include <QObject>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
-class QSoundEffect;
-
 namespace ivok {
+
+class IModuleSound;
 
 class TQtSoundOutput : public ISoundOutput {
 public:
@@ -34,7 +34,7 @@ private:
     void RingInstead() const;
 
     QUrl File;                           // the loaded file, checked when it was loaded
-    std::unique_ptr<QSoundEffect> Sound; // made by the first play: it opens the audio backend
+    std::unique_ptr<IModuleSound> Sound; // made by the first play: it opens the audio backend
     std::function<void()> FallbackBell;
 };
 

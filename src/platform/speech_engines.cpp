@@ -1,46 +1,36 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The engines behind TSpeaker: Qt's text to speech, the speech-dispatcher command line, or
-// none.
+// The engines behind TSpeaker: Qt's text to speech (from the sound and speech module), the
+// speech-dispatcher command line, or none.
 #include "speech.h"
+
+#include "media_loader.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 
-#ifdef IVOK_HAVE_TEXTTOSPEECH
-#include <QTextToSpeech>
-#endif
-
 namespace ivok {
 namespace {
 
-#ifdef IVOK_HAVE_TEXTTOSPEECH
+// Qt's text to speech, through the sound and speech module.
 class TQtSpeechEngine : public TSpeechEngine {
 public:
-    TQtSpeechEngine() : Voice(new QTextToSpeech(this)) {
-        connect(Voice, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-            const bool ended = state == QTextToSpeech::Ready || state == QTextToSpeech::Error;
-            if (ended && Talking) {
-                Talking = false;
-                emit Finished();
-            }
-        });
+    // Null when the module has no voice for this system.
+    static std::unique_ptr<TQtSpeechEngine> Make(const TMediaModule& module) {
+        auto engine = std::unique_ptr<TQtSpeechEngine>(new TQtSpeechEngine);
+        engine->Voice.reset(module.MakeVoice([raw = engine.get()] { emit raw->Finished(); }));
+        if (engine->Voice == nullptr) {
+            return nullptr;
+        }
+        return engine;
     }
-    bool Usable() const override { return Voice->state() != QTextToSpeech::Error; }
-    void Speak(const QString& text) override {
-        Talking = true;
-        Voice->say(text);
-    }
-    void Stop() override {
-        // Stopped on purpose: the end that follows is not an utterance finished.
-        Talking = false;
-        Voice->stop();
-    }
+    bool Usable() const override { return Voice->Usable(); }
+    void Speak(const QString& text) override { Voice->Say(text); }
+    void Stop() override { Voice->Stop(); }
 
 private:
-    QTextToSpeech* Voice;
-    bool Talking = false;
+    TQtSpeechEngine() = default;
+    std::unique_ptr<IModuleVoice> Voice;
 };
-#endif
 
 // spd-say, waiting until each text is spoken; the text follows "--" so that it is never read
 // as an option.
@@ -86,14 +76,11 @@ public:
 } // namespace
 
 std::unique_ptr<TSpeechEngine> MakeSystemSpeechEngine() {
-#ifdef IVOK_HAVE_TEXTTOSPEECH
-    if (!QTextToSpeech::availableEngines().isEmpty()) {
-        auto engine = std::make_unique<TQtSpeechEngine>();
-        if (engine->Usable()) {
+    if (const TMediaModule* module = MediaModule()) {
+        if (auto engine = TQtSpeechEngine::Make(*module)) {
             return engine;
         }
     }
-#endif
     const QString spdSay = QStandardPaths::findExecutable(QStringLiteral("spd-say"));
     if (!spdSay.isEmpty()) {
         return std::make_unique<TSpdSayEngine>(spdSay);

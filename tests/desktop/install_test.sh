@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a desktop needs: both programs,
 # the icon in the hicolor theme, a valid menu entry and valid AppStream metadata that point at
-# each other, the manual pages and the documents, and an installed program that runs.
-# Usage: install_test.sh BUILD_DIR VERSION APP_ID
+# each other, the manual pages and the documents, the sound and speech module in the program's
+# library folder, and an installed program that runs.
+# Usage: install_test.sh BUILD_DIR VERSION APP_ID MODULE_DIR (relative to the prefix)
 set -euo pipefail
-build="$1" version="$2" app_id="$3"
+build="$1" version="$2" app_id="$3" module_dir="$4"
 
 dest="$(mktemp -d)"
 trap 'rm -rf "$dest"' EXIT
@@ -21,7 +22,8 @@ for file in "$root/bin/ivok" "$root/bin/qel-sim"; do
 done
 for file in "$root/share/icons/hicolor/scalable/apps/ivok.svg" "$desktop" "$metainfo" \
     "$root/share/man/man1/ivok.1.gz" "$root/share/man/man1/qel-sim.1.gz" \
-    "$root/share/doc/ivok/copyright" "$root/share/doc/ivok/changelog.gz"; do
+    "$root/share/doc/ivok/copyright" "$root/share/doc/ivok/changelog.gz" \
+    "$root/$module_dir/ivok-media.so"; do
     [ -f "$file" ] || fail "$file is missing"
 done
 

@@ -3,9 +3,11 @@
 // 127.0.0.1. It times a login over plain TCP and over TLS (a certificate made now, its
 // authority added to this process's trusted ones), from the session start to the boot command
 // sent, and a reconnect: from the attempt's start (the wait over) to logged in again. Medians
-// of N runs are printed; nothing is asserted.
+// of N runs are printed; nothing is asserted. It waits in a running event loop, as the program
+// does (QTest's waits sleep 10 ms at a time, which would count as the client's).
 //
 //   QT_QPA_PLATFORM=offscreen connection_bench [runs]
+#include "event_wait.h"
 #include "ivok.h"
 #include "qel_server.h"
 
@@ -16,7 +18,6 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +43,7 @@ void WriteSettings(const QString& folder, quint16 port, bool tls) {
 }
 
 bool WaitBoot(TFormIVOK& form, qelsim::QelServer& server, int lines) {
-    return QTest::qWaitFor([&] { return server.linesReceived() >= lines; }, 20000) &&
+    return bench::RunUntil([&] { return server.linesReceived() >= lines; }, 20000) &&
            form.Core()->LoggedIn();
 }
 
@@ -78,7 +79,7 @@ void Run(bool tls, int runs, const QSslCertificate& cert, const QSslKey& key,
         logins.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         now += 20000;
         form.findChild<TClientSocket*>("ClientSocket")->Socket().disconnectFromHost();
-        if (!QTest::qWaitFor([&] { return form.Core()->ReconnectState().Waiting(); }, 20000)) {
+        if (!bench::RunUntil([&] { return form.Core()->ReconnectState().Waiting(); }, 20000)) {
             std::fprintf(stderr, "no wait\n");
             return;
         }

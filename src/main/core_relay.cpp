@@ -260,9 +260,15 @@ void TCoreRelay::TakeRead(std::string bytes) {
 }
 
 std::size_t TCoreRelay::ReadRoom() {
+    // This thread handles what it takes itself while it holds the core (a dialog's loop): the
+    // reading thread, shut out meanwhile, would never make room.
+    const bool here = !Reading() || Gate.HeldHere();
     std::lock_guard lock(ReadMutex);
-    if (!Reading() || ReadBytes < kQueuedReadBytes) {
-        return Reading() ? kQueuedReadBytes - ReadBytes : kQueuedReadBytes;
+    if (here) {
+        return kQueuedReadBytes;
+    }
+    if (ReadBytes < kQueuedReadBytes) {
+        return kQueuedReadBytes - ReadBytes;
     }
     ReadStalled = true;
     return 0;
@@ -282,6 +288,19 @@ void TCoreRelay::HandleQueuedReads() {
             ReadBytes -= bytes.size();
         }
         core->Receive(bytes);
+    }
+    // The socket was left waiting for room that is made now.
+    bool stalled = false;
+    {
+        std::lock_guard lock(ReadMutex);
+        stalled = std::exchange(ReadStalled, false);
+    }
+    if (stalled) {
+        Post([this] {
+            if (ReadMore) {
+                ReadMore();
+            }
+        });
     }
 }
 

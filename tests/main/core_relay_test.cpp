@@ -143,6 +143,40 @@ TEST_F(CoreRelayTest, WhatArrivesWhileTheWindowIsInADialogsLoopIsShownAfterIt) {
     EXPECT_EQ(View.Shown().back(), "<bob> line 49");
 }
 
+TEST_F(CoreRelayTest, TheSocketIsReadAgainOnceTheWindowHandledWhatWaited) {
+    int readsAsked = 0;
+    Relay.ReadMore = [&] { ++readsAsked; };
+    Relay.TakeRead("<Qel> Welcome, ann!\r\n");
+    Store.Sessions["C_Home"].Password.clear();
+    {
+        TCoreUse core = Relay.Use();
+        core->RunSession("C_Home");
+        core->ClientSocketConnecting();
+        core->ClientSocketConnect();
+    }
+    // The reading thread waits for the window's answer to a password prompt, and the window
+    // has not looked yet: what is read meanwhile fills the queue.
+    Relay.TakeRead("<Qel> Password:");
+    for (int wait = 0; wait < 10000 && !ReadsHandled(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int read = 0; Relay.ReadRoom() > 0; ++read) {
+        Relay.TakeRead(Numbered(read * 400, 400));
+    }
+    ASSERT_EQ(Relay.ReadRoom(), 0u);
+    {
+        // While the window holds the core (a dialog of its own), it reads and handles what it
+        // reads itself: the reading thread, shut out, would never make room.
+        TCoreUse core = Relay.Use();
+        EXPECT_EQ(Relay.ReadRoom(), TCoreRelay::kQueuedReadBytes);
+    }
+    View.Passwords = {std::string("typed")};
+    // A disconnection, say: the window handles everything taken, and the socket is read again.
+    Relay.HandleQueuedReads();
+    EXPECT_TRUE(Until([&] { return readsAsked > 0; }));
+}
+
 TEST_F(CoreRelayTest, AQuestionWaitsForTheWindowAndItsAnswerLeavesInOrder) {
     Store.Sessions["C_Home"].Password.clear();
     {

@@ -5,9 +5,9 @@ it, and the figures that must come out of it.
 
     parsers_test.py RUN_ALL
 """
-import importlib.machinery
-import importlib.util
+import runpy
 import sys
+import types
 
 sys.dont_write_bytecode = True
 
@@ -217,10 +217,8 @@ def close(a, b):
 
 
 def main():
-    loader = importlib.machinery.SourceFileLoader("run_all", sys.argv[1])
-    spec = importlib.util.spec_from_loader("run_all", loader)
-    run_all = importlib.util.module_from_spec(spec)
-    loader.exec_module(run_all)
+    # The script's functions, without running it (it has no .py name to import it by).
+    run_all = types.SimpleNamespace(**runpy.run_path(sys.argv[1], run_name="run_all"))
     failed = 0
     for parser, report, expected in CASES:
         got = getattr(run_all, parser)(report)

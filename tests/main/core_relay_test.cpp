@@ -83,6 +83,15 @@ protected:
     }
     void TearDown() override { Relay.StopReading(); }
 
+    // The session started again with no stored password: the server's prompt asks the window.
+    void ConnectWithoutPassword() {
+        Store.Sessions["C_Home"].Password.clear();
+        TCoreUse core = Relay.Use();
+        core->RunSession("C_Home");
+        core->ClientSocketConnecting();
+        core->ClientSocketConnect();
+    }
+
     // The window's thread goes on with its events until `done`.
     template <class F> bool Until(F done) {
         return QTest::qWaitFor([&] { return done(); }, 10000);
@@ -147,13 +156,7 @@ TEST_F(CoreRelayTest, TheSocketIsReadAgainOnceTheWindowHandledWhatWaited) {
     int readsAsked = 0;
     Relay.ReadMore = [&] { ++readsAsked; };
     Relay.TakeRead("<Qel> Welcome, ann!\r\n");
-    Store.Sessions["C_Home"].Password.clear();
-    {
-        TCoreUse core = Relay.Use();
-        core->RunSession("C_Home");
-        core->ClientSocketConnecting();
-        core->ClientSocketConnect();
-    }
+    ConnectWithoutPassword();
     // The reading thread waits for the window's answer to a password prompt, and the window
     // has not looked yet: what is read meanwhile fills the queue.
     Relay.TakeRead("<Qel> Password:");
@@ -178,13 +181,7 @@ TEST_F(CoreRelayTest, TheSocketIsReadAgainOnceTheWindowHandledWhatWaited) {
 }
 
 TEST_F(CoreRelayTest, AQuestionWaitsForTheWindowAndItsAnswerLeavesInOrder) {
-    Store.Sessions["C_Home"].Password.clear();
-    {
-        TCoreUse core = Relay.Use();
-        core->RunSession("C_Home");
-        core->ClientSocketConnecting();
-        core->ClientSocketConnect();
-    }
+    ConnectWithoutPassword();
     Conn.Sent.clear();
     View.Passwords = {std::string("typed")};
     Relay.TakeRead("<Qel> Login: ");
@@ -225,13 +222,7 @@ TEST_F(CoreRelayTest, TheWindowsUseOfTheCoreSeesAllTheReadingThreadDid) {
 }
 
 TEST_F(CoreRelayTest, AClosedConnectionForgetsWhatWasReadAfterTheClose) {
-    Store.Sessions["C_Home"].Password.clear();
-    {
-        TCoreUse core = Relay.Use();
-        core->RunSession("C_Home");
-        core->ClientSocketConnecting();
-        core->ClientSocketConnect();
-    }
+    ConnectWithoutPassword();
     // No answer: Cancel closes the connection; what came after it is not the core's any more.
     Relay.TakeRead("<Qel> Password:");
     Relay.TakeRead("<bob> after the close\r\n");

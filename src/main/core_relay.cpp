@@ -94,11 +94,7 @@ void TCoreRelay::ReadLoop() {
             }
         }
         if (roomMade) {
-            Post([this] {
-                if (ReadMore) {
-                    ReadMore();
-                }
-            });
+            PostReadMore();
         }
         LogDropped();
         try {
@@ -112,6 +108,14 @@ void TCoreRelay::ReadLoop() {
         }
         Publish();
     }
+}
+
+void TCoreRelay::PostReadMore() {
+    Post([this] {
+        if (ReadMore) {
+            ReadMore();
+        }
+    });
 }
 
 void TCoreRelay::Record(std::function<void()> call) {
@@ -296,11 +300,7 @@ void TCoreRelay::HandleQueuedReads() {
         stalled = std::exchange(ReadStalled, false);
     }
     if (stalled) {
-        Post([this] {
-            if (ReadMore) {
-                ReadMore();
-            }
-        });
+        PostReadMore();
     }
 }
 

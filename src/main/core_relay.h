@@ -170,6 +170,8 @@ private:
 
     bool OnWindowThread() const { return std::this_thread::get_id() == WindowThread; }
     void Post(std::function<void()> work);
+    // Has the window's thread read the socket again (room was made).
+    void PostReadMore();
     void Record(std::function<void()> call);
     void RecordLine(std::string_view text, int category, const TFontParam& look, bool noDisplay,
                     bool followEnd, bool insert);

@@ -78,7 +78,7 @@ void Run(bool tls, int runs, const QSslCertificate& cert, const QSslKey& key,
         }
         logins.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         now += 20000;
-        form.findChild<TClientSocket*>("ClientSocket")->Socket().disconnectFromHost();
+        form.findChild<TClientSocket*>("ClientSocket")->Link().Disconnect();
         if (!bench::RunUntil([&] { return form.Core()->ReconnectState().Waiting(); }, 20000)) {
             std::fprintf(stderr, "no wait\n");
             return;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The one TCP connection to the chat server, as the core sees it: it opens, closes and sends.
-// The window implements it over QTcpSocket and reports the socket's events to ClientCore
+// The window implements it over a TCP or TLS link and reports the socket's events to ClientCore
 // (ClientSocketConnecting, ClientSocketConnect, ClientSocketError, ClientSocketDisconnect) and
 // hands it the bytes it read (Receive): the core never reads from the socket itself.
 #pragma once

@@ -1,44 +1,47 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "client_socket.h"
 
-#include <QCryptographicHash>
-#include <QSslCertificate>
-#include <QString>
-
-#include <algorithm>
+#include "net_loader.h"
 
 namespace ivok {
 
-TClientSocket::TClientSocket(QObject* parent) : QObject(parent) {
+TClientSocket::TClientSocket(QObject* parent) : QObject(parent), Plain(Events(), kReadBufferBytes) {
     setObjectName("ClientSocket");
-    Wire(Plain);
 }
 
-void TClientSocket::Wire(QTcpSocket& socket) {
-    socket.setReadBufferSize(kReadBufferBytes);
-    connect(&socket, &QAbstractSocket::hostFound, this, [this] {
+TClientSocket::~TClientSocket() {
+    // Nothing the links say while they go reaches anyone.
+    Opened = false;
+    if (Secure) {
+        Secure->Abort();
+    }
+}
+
+TLinkEvents TClientSocket::Events() {
+    TLinkEvents events;
+    events.HostFound = [this] {
         Post([this] {
             if (OnConnecting) {
                 OnConnecting();
             }
         });
-    });
-    connect(&socket, &QAbstractSocket::connected, this, [this] {
+    };
+    events.Connected = [this] {
         WasConnected = true;
         // A typed line leaves at once, even while an earlier one waits for its acknowledgement:
         // an interactive line protocol, like telnet.
-        Tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Current->SetLowDelay();
         // A TLS link is connected for the session only once its certificate is checked.
         if (!Tls) {
             ReportConnect();
         }
-    });
-    connect(&socket, &QIODevice::readyRead, this, [this] { PostRead(); });
-    connect(&socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    };
+    events.ReadyRead = [this] { PostRead(); };
+    events.Failed = [this](TLinkFailure failure) {
         if (Refused) {
             return;
         }
-        const std::optional<TSocketError> kind = ErrorKind(e, WasConnected);
+        const std::optional<TSocketError> kind = ErrorKind(failure, WasConnected);
         if (!kind) {
             return;
         }
@@ -47,8 +50,8 @@ void TClientSocket::Wire(QTcpSocket& socket) {
                 OnError(k);
             }
         });
-    });
-    connect(&socket, &QAbstractSocket::disconnected, this, [this] {
+    };
+    events.Disconnected = [this] {
         if (Refused) {
             return;
         }
@@ -57,31 +60,27 @@ void TClientSocket::Wire(QTcpSocket& socket) {
                 OnDisconnect();
             }
         });
-    });
-}
-
-void TClientSocket::WireSecure(QSslSocket& socket) {
-    connect(&socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        const std::string print = Fingerprint(Secure->peerCertificate());
+    };
+    events.CertificateFaults = [this](const std::vector<TTlsFault>& faults,
+                                      const std::string& print) {
         if (!Trusted.empty() && print == Trusted) {
             // The very certificate the user trusted for this session, whatever its faults.
-            Secure->ignoreSslErrors();
+            Current->IgnoreFaults();
             return;
         }
         // Not ignored: the handshake fails, and nothing is ever written on this link.
-        Refuse({Trusted.empty() ? TlsFaults(errors) : std::vector<TTlsFault>{}, !Trusted.empty(),
-                print});
-    });
-    connect(&socket, &QSslSocket::encrypted, this, [this] {
+        Refuse({Trusted.empty() ? faults : std::vector<TTlsFault>{}, !Trusted.empty(), print});
+    };
+    events.Encrypted = [this](const std::string& print) {
         // A trusted certificate stays the only one taken, even one the authorities vouch for.
-        if (const std::string print = Fingerprint(Secure->peerCertificate());
-            !Trusted.empty() && print != Trusted) {
+        if (!Trusted.empty() && print != Trusted) {
             Refuse({{}, true, print});
-            Secure->abort();
+            Current->Abort();
             return;
         }
         ReportConnect();
-    });
+    };
+    return events;
 }
 
 void TClientSocket::ReportConnect() {
@@ -101,49 +100,13 @@ void TClientSocket::Refuse(TTlsRefusal refusal) {
     });
 }
 
-std::vector<TTlsFault> TClientSocket::TlsFaults(const QList<QSslError>& errors) {
-    std::vector<TTlsFault> faults;
-    for (const QSslError& error : errors) {
-        TTlsFault fault = TTlsFault::Untrusted;
-        switch (error.error()) {
-        case QSslError::CertificateExpired:
-            fault = TTlsFault::Expired;
-            break;
-        case QSslError::CertificateNotYetValid:
-            fault = TTlsFault::NotYetValid;
-            break;
-        case QSslError::SelfSignedCertificate:
-        case QSslError::SelfSignedCertificateInChain:
-            fault = TTlsFault::SelfSigned;
-            break;
-        case QSslError::HostNameMismatch:
-            fault = TTlsFault::WrongName;
-            break;
-        default:
-            break;
-        }
-        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) {
-            faults.push_back(fault);
-        }
-    }
-    std::sort(faults.begin(), faults.end());
-    return faults;
-}
-
-std::string TClientSocket::Fingerprint(const QSslCertificate& certificate) {
-    if (certificate.isNull()) {
-        return {};
-    }
-    return certificate.digest(QCryptographicHash::Sha256).toHex().toStdString();
-}
-
 void TClientSocket::SetSecurity(bool tls, const std::string& trustedFingerprint) {
     Tls = tls;
     Trusted = tls ? trustedFingerprint : std::string();
     if (tls && !Secure) {
-        Secure = std::make_unique<QSslSocket>();
-        Wire(*Secure);
-        WireSecure(*Secure);
+        if (const TNetModule* module = NetModule()) {
+            Secure.reset(module->MakeSecureLink(Events(), kReadBufferBytes));
+        }
     }
 }
 
@@ -182,44 +145,43 @@ void TClientSocket::LimitReads(std::size_t bytes) {
 }
 
 bool TClientSocket::HasWaiting() const {
-    return Opened && Tcp->bytesAvailable() > 0;
+    return Opened && Current->Available() > 0;
 }
 
-std::optional<TSocketError> TClientSocket::ErrorKind(QAbstractSocket::SocketError error,
-                                                     bool wasConnected) {
-    switch (error) {
-    case QAbstractSocket::RemoteHostClosedError:
+std::optional<TSocketError> TClientSocket::ErrorKind(TLinkFailure failure, bool wasConnected) {
+    switch (failure) {
+    case TLinkFailure::RemoteClosed:
         return std::nullopt;
-    case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::HostNotFoundError:
-    case QAbstractSocket::SocketAddressNotAvailableError:
-    case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SocketTimeoutError:
+    case TLinkFailure::Unreachable:
         return wasConnected ? TSocketError::Receive : TSocketError::Connect;
-    case QAbstractSocket::SocketAccessError:
-    case QAbstractSocket::SocketResourceError:
-    case QAbstractSocket::UnsupportedSocketOperationError:
+    case TLinkFailure::Local:
         return wasConnected ? TSocketError::General : TSocketError::Connect;
-    default:
-        return TSocketError::General;
+    case TLinkFailure::Other:
+        break;
     }
+    return TSocketError::General;
 }
 
 void TClientSocket::Open(const std::string& host, std::uint16_t port) {
     Close();
-    Tcp = Tls ? static_cast<QTcpSocket*>(Secure.get()) : &Plain;
     ++Generation;
     ReadPosted = false;
     Opened = true;
     WasConnected = false;
     Refused = false;
     const QString name = QString::fromUtf8(host.data(), static_cast<qsizetype>(host.size()));
-    if (Tls) {
-        // Checked against the system's authorities and this host name.
-        Secure->connectToHostEncrypted(name, port);
-    } else {
-        Tcp->connectToHost(name, port);
+    if (Tls && !Secure) {
+        // No TLS without the network module: the session learns it could not connect.
+        Current = &Plain;
+        Post([this] {
+            if (OnError) {
+                OnError(TSocketError::Connect);
+            }
+        });
+        return;
     }
+    Current = Tls ? Secure.get() : static_cast<ILink*>(&Plain);
+    Current->Connect(name, port);
 }
 
 void TClientSocket::Close() {
@@ -227,27 +189,23 @@ void TClientSocket::Close() {
     Opened = false;
     ++Generation;
     ReadPosted = false; // a read still queued belongs to the old connection and is dropped
-    if (Tcp->state() != QAbstractSocket::UnconnectedState || Tcp->isOpen()) {
-        // What was written last (the "quit" of a reconnect) leaves before the socket goes.
-        if (Tcp->state() == QAbstractSocket::ConnectedState) {
-            Tcp->flush();
-        }
-        Tcp->abort();
+    // What was written last (the "quit" of a reconnect) leaves before the link goes.
+    if (Current->IsConnected()) {
+        Current->Flush();
     }
+    Current->Abort();
     WasConnected = false;
 }
 
 void TClientSocket::Send(std::string_view bytes) {
-    if (!Opened || Tcp->state() != QAbstractSocket::ConnectedState) {
+    if (!Opened || !Current->IsConnected()) {
         return;
     }
     // Nothing, a password least of all, goes on a TLS link before its certificate passed.
-    if (Tls && (Refused || !Secure->isEncrypted())) {
+    if (Tls && (Refused || !Current->IsEncrypted())) {
         return;
     }
-    Tcp->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    // Out at once, not after whatever incoming text the event loop handles next.
-    Tcp->flush();
+    Current->Write(bytes);
 }
 
 std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
@@ -258,12 +216,9 @@ std::size_t TClientSocket::Read(char* buffer, std::size_t capacity) {
     if (ReadLimit > 0 && ReadSoFar >= ReadLimit) {
         return 0;
     }
-    const qint64 n = Tcp->read(buffer, static_cast<qint64>(capacity));
-    if (n <= 0) {
-        return 0;
-    }
-    ReadSoFar += static_cast<std::size_t>(n);
-    return static_cast<std::size_t>(n);
+    const std::size_t n = Current->Read(buffer, capacity);
+    ReadSoFar += n;
+    return n;
 }
 
 } // namespace ivok

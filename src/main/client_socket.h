@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// ClientSocket: the one TCP connection, over QTcpSocket. Its five events (connecting, connect,
-// read, error, disconnect) are delivered from the event loop, one at a time and in order, so a
-// modal dialog opened by one handler still sees the events that follow it. Events of a
-// connection that was closed are dropped.
+// ClientSocket: the one TCP connection, over a plain or a TLS link (link.h). Its five events
+// (connecting, connect, read, error, disconnect) are delivered from the event loop, one at a time
+// and in order, so a modal dialog opened by one handler still sees the events that follow it.
+// Events of a connection that was closed are dropped.
 #pragma once
 
 #include "client_core.h"
 #include "connection.h"
+#include "link.h"
+#include "plain_link.h"
 
-#include <QAbstractSocket>
-#include <QList>
 #include <QObject>
-#include <QSslError>
-#include <QSslSocket>
 
 #include <functional>
 #include <memory>
@@ -28,6 +26,7 @@ public:
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
     explicit TClientSocket(QObject* parent = nullptr);
+    ~TClientSocket() override;
 
     void SetSecurity(bool tls, const std::string& trustedFingerprint) override;
     void Open(const std::string& host, std::uint16_t port) override;
@@ -47,17 +46,12 @@ public:
     // connection follows.
     std::function<void(const TTlsRefusal&)> OnTlsRefused;
 
-    // The error event a socket error gives; nothing for the remote close, which is reported
+    // The error event a link's failure gives; nothing for the remote close, which is reported
     // as a disconnection.
-    static std::optional<TSocketError> ErrorKind(QAbstractSocket::SocketError error,
-                                                 bool wasConnected);
+    static std::optional<TSocketError> ErrorKind(TLinkFailure failure, bool wasConnected);
 
-    // Why a certificate was refused, from the TLS layer's errors: each fault once, in order.
-    static std::vector<TTlsFault> TlsFaults(const QList<QSslError>& errors);
-    // The SHA-256 of a certificate's DER form, lower-case hex.
-    static std::string Fingerprint(const QSslCertificate& certificate);
-
-    QTcpSocket& Socket() { return *Tcp; }
+    // The link of the connection open now, or of the last one.
+    ILink& Link() { return *Current; }
 
     // Once reads after this have taken `bytes` (0: no limit), they report nothing waiting
     // until the limit is lifted, so one read event cannot hold the window for long.
@@ -72,16 +66,14 @@ private:
     void Post(std::function<void()> handler);
     void Refuse(TTlsRefusal refusal);
 
-    // Wires the events of `socket`; the secure one's certificate events too.
-    void Wire(QTcpSocket& socket);
-    void WireSecure(QSslSocket& socket);
+    TLinkEvents Events();
     void ReportConnect();
 
-    // Plain TCP unless the session asks for TLS. The TLS socket, which loads the TLS library,
-    // is made only for a session that asks for it.
-    QTcpSocket Plain;
-    std::unique_ptr<QSslSocket> Secure;
-    QTcpSocket* Tcp = &Plain;
+    // Plain TCP unless the session asks for TLS. The TLS link, which loads the network module
+    // and the TLS library, is made only for a session that asks for it.
+    TPlainLink Plain;
+    std::unique_ptr<ILink> Secure;
+    ILink* Current = &Plain;
     bool Tls = false;
     std::string Trusted;
     bool Refused = false; // this connection's certificate was refused

@@ -2,6 +2,8 @@
 // TFormIVOK: creation, showing, layout, closing, the tray icon, the clock and the options hook.
 #include "ivok.h"
 
+#include "net_loader.h"
+
 #include "address_opener.h"
 #include "away.h"
 #include "close_steps.h"
@@ -23,7 +25,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
@@ -256,14 +257,9 @@ void TFormIVOK::SetReconnectTimer(std::optional<TMillis> delayMs) {
     // A network that comes back ends the wait at once, where the system tells of it.
     if (!NetworkWatched) {
         NetworkWatched = true;
-        if (QNetworkInformation::loadBackendByFeatures(
-                QNetworkInformation::Feature::Reachability)) {
-            connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged,
-                    this, [this](QNetworkInformation::Reachability reachability) {
-                        if (reachability == QNetworkInformation::Reachability::Online) {
-                            GuardedInBatch([this] { Core()->ReconnectDue(); });
-                        }
-                    });
+        if (const TNetModule* module = NetModule()) {
+            module->WatchNetwork(this,
+                                 [this] { GuardedInBatch([this] { Core()->ReconnectDue(); }); });
         }
     }
 }

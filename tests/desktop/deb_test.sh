@@ -6,8 +6,8 @@
 # its reason), the copyright file and the changelog of this version, manual pages that man
 # renders without a warning, and AppStream metadata that validates pedantically.
 # Usage: deb_test.sh BUILD_DIR VERSION RELEASE_DATE APP_ID MODULE_DIR PROGRAM...
-# (MODULE_DIR: the folder of the sound and speech module, relative to /usr; a PROGRAM may be a
-# module too: what it links against must be in Depends as well)
+# (MODULE_DIR: the folder of the sound and speech module and the network module, relative to
+# /usr; a PROGRAM may be a module too: what it links against must be in Depends as well)
 set -euo pipefail
 build="$1" version="$2" release_date="$3" app_id="$4" module_dir="$5"
 shift 5
@@ -24,7 +24,7 @@ for path in ./usr/bin/ivok ./usr/bin/qel-sim ./usr/share/applications/ivok.deskt
     ./usr/share/icons/hicolor/scalable/apps/ivok.svg ./usr/share/metainfo/"$app_id".metainfo.xml \
     ./usr/share/man/man1/ivok.1.gz ./usr/share/man/man1/qel-sim.1.gz \
     ./usr/share/doc/ivok/copyright ./usr/share/doc/ivok/changelog.gz \
-    ./usr/"$module_dir"/ivok-media.so; do
+    ./usr/"$module_dir"/ivok-media.so ./usr/"$module_dir"/ivok-net.so; do
     grep -qxF "$path" <<< "$contents" || fail "the package lacks $path"
 done
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a desktop needs: both programs,
 # the icon in the hicolor theme, a valid menu entry and valid AppStream metadata that point at
-# each other, the manual pages and the documents, the sound and speech module in the program's
-# library folder, and an installed program that runs.
+# each other, the manual pages and the documents, the sound and speech module and the network
+# module in the program's library folder, and an installed program that runs.
 # Usage: install_test.sh BUILD_DIR VERSION APP_ID MODULE_DIR (relative to the prefix)
 set -euo pipefail
 build="$1" version="$2" app_id="$3" module_dir="$4"
@@ -23,7 +23,7 @@ done
 for file in "$root/share/icons/hicolor/scalable/apps/ivok.svg" "$desktop" "$metainfo" \
     "$root/share/man/man1/ivok.1.gz" "$root/share/man/man1/qel-sim.1.gz" \
     "$root/share/doc/ivok/copyright" "$root/share/doc/ivok/changelog.gz" \
-    "$root/$module_dir/ivok-media.so"; do
+    "$root/$module_dir/ivok-media.so" "$root/$module_dir/ivok-net.so"; do
     [ -f "$file" ] || fail "$file is missing"
 done
 

@@ -3,6 +3,7 @@
 // the server, not in the client; once the window reads again, all of it arrives, in order.
 #include "client_socket.h"
 #include "scripted_server.h"
+#include "secure_link.h"
 
 #include <QByteArray>
 #include <QTest>
@@ -41,13 +42,12 @@ TEST(ClientSocketReadBuffer, AFloodWaitsOutsideTheClientAndAllOfItArrives) {
     };
     socket.Open("127.0.0.1", server.Port());
     ASSERT_TRUE(server.WaitForConnectionNow(5000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return socket.Socket().state() == QAbstractSocket::ConnectedState; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Link().IsConnected(); }, 5000));
 
     server.Send(flood.toStdString());
     QTest::qWait(500);
-    EXPECT_GT(socket.Socket().bytesAvailable(), 0);
-    EXPECT_LE(socket.Socket().bytesAvailable(), TClientSocket::kReadBufferBytes);
+    EXPECT_GT(socket.Link().Available(), 0U);
+    EXPECT_LE(socket.Link().Available(), TClientSocket::kReadBufferBytes);
 
     busy = false;
     socket.PostRead();
@@ -70,8 +70,7 @@ struct TConnected {
         if (!Server.WaitForConnectionNow(5000)) {
             return false;
         }
-        return QTest::qWaitFor(
-            [&] { return Socket.Socket().state() == QAbstractSocket::ConnectedState; }, 5000);
+        return QTest::qWaitFor([&] { return Socket.Link().IsConnected(); }, 5000);
     }
 };
 
@@ -79,7 +78,7 @@ TEST(ClientSocketLines, ATypedLineIsNotHeldBackForAnEarlierOnesAcknowledgement) 
     TConnected c;
     ASSERT_TRUE(c.Open());
     QTest::qWait(20); // the connected notice runs from the event loop
-    EXPECT_EQ(c.Socket.Socket().socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    EXPECT_TRUE(c.Socket.Link().LowDelay());
 }
 
 TEST(ClientSocketReadEvents, OneReadEventWaitsInTheQueueAtATime) {
@@ -118,7 +117,7 @@ TEST_P(ClientSocketTlsFaults, EachFaultOnceInOrder) {
     for (const QSslError::SslError error : GetParam().Errors) {
         errors.push_back(QSslError(error));
     }
-    EXPECT_EQ(TClientSocket::TlsFaults(errors), GetParam().Faults);
+    EXPECT_EQ(TSecureLink::TlsFaults(errors), GetParam().Faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(

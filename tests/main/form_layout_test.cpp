@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "client_socket.h"
 #include "form_layout.h"
+#include "secure_link.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,17 @@ TEST(FormLayout, StoredEdgesBeyondTheScreenComeBackInside) {
 }
 
 TEST(ClientSocketErrors, SocketErrorsGiveTheirEvent) {
+    // The TLS link's socket errors, through the link's failure, to the session's event.
     using E = QAbstractSocket;
-    EXPECT_EQ(TClientSocket::ErrorKind(E::ConnectionRefusedError, false), TSocketError::Connect);
-    EXPECT_EQ(TClientSocket::ErrorKind(E::HostNotFoundError, false), TSocketError::Connect);
-    EXPECT_EQ(TClientSocket::ErrorKind(E::NetworkError, true), TSocketError::Receive);
-    EXPECT_EQ(TClientSocket::ErrorKind(E::UnknownSocketError, true), TSocketError::General);
+    const auto kind = [](E::SocketError error, bool connected) {
+        return TClientSocket::ErrorKind(TSecureLink::FailureOf(error), connected);
+    };
+    EXPECT_EQ(kind(E::ConnectionRefusedError, false), TSocketError::Connect);
+    EXPECT_EQ(kind(E::HostNotFoundError, false), TSocketError::Connect);
+    EXPECT_EQ(kind(E::NetworkError, true), TSocketError::Receive);
+    EXPECT_EQ(kind(E::UnknownSocketError, true), TSocketError::General);
     // The server closing the connection is a disconnection, not an error.
-    EXPECT_EQ(TClientSocket::ErrorKind(E::RemoteHostClosedError, true), std::nullopt);
+    EXPECT_EQ(kind(E::RemoteHostClosedError, true), std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The sound and speech module: this build's module loads and plays its part; one that cannot be
 // used is reported once, with its reason, and sounds ring the bell instead.
 #include "media_loader.h"
+#include "module_loader.h"
 #include "qt_sound_output.h"
 #include "speech.h"
 
@@ -60,7 +61,7 @@ private:
 class MediaModuleTest : public testing::Test {
 protected:
     // Every test leaves the loader with this build's module again.
-    void TearDown() override { UseMediaModuleFolder(QStringLiteral(IVOK_MEDIA_MODULE_DIR)); }
+    void TearDown() override { UseModuleFolder(QStringLiteral(IVOK_MODULE_DIR)); }
 };
 
 TEST_F(MediaModuleTest, ThisBuildsModuleLoadsWithoutAProblem) {
@@ -126,7 +127,7 @@ TEST_F(MediaModuleTest, AModuleThatCannotBeUsedIsReportedOnceAndSoundsRingTheBel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        UseMediaModuleFolder(c.Folder);
+        UseModuleFolder(c.Folder);
         TErrorOutput errors;
         EXPECT_EQ(MediaModule(), nullptr);
         EXPECT_EQ(MediaModule(), nullptr);

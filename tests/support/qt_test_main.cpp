@@ -2,7 +2,7 @@
 // The one GoogleTest entry of the Qt test binaries: a QApplication drawing offscreen, with
 // configuration and cache folders of its own so no test reads or writes the user's, and the
 // sound and speech module of this build.
-#include "media_loader.h"
+#include "module_loader.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     QTemporaryDir cache; // the session log's spool
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
-    ivok::UseMediaModuleFolder(QStringLiteral(IVOK_MEDIA_MODULE_DIR));
+    ivok::UseModuleFolder(QStringLiteral(IVOK_MODULE_DIR));
     return RUN_ALL_TESTS();
 }

@@ -2,10 +2,14 @@
 // The socket's bounded read buffer: while the window is busy a flood waits in the system and in
 // the server, not in the client; once the window reads again, all of it arrives, in order.
 #include "client_socket.h"
+#include "error_output.h"
+#include "module_loader.h"
+#include "net_loader.h"
 #include "scripted_server.h"
 #include "secure_link.h"
 
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -102,6 +106,56 @@ TEST(ClientSocketReadEvents, OneReadEventWaitsInTheQueueAtATime) {
     QTest::qWait(20);
     EXPECT_EQ(reads, 3);
     c.Socket.Close();
+}
+
+// TLS comes from the network module; without it a TLS session cannot connect and says so, and a
+// plain one works as before.
+TEST(ClientSocketModule, WithoutTheNetworkModuleATlsSessionFailsToConnectAndAPlainOneWorks) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    UseModuleFolder(empty.path());
+    struct TRestore {
+        ~TRestore() { UseModuleFolder(QStringLiteral(IVOK_MODULE_DIR)); }
+    } restore;
+    test::TScriptedServer server;
+    ASSERT_NE(server.Port(), 0);
+    TClientSocket socket;
+    std::vector<TSocketError> errors;
+    int connects = 0;
+    socket.OnError = [&](TSocketError kind) { errors.push_back(kind); };
+    socket.OnConnect = [&] { ++connects; };
+    {
+        test::TErrorOutput output;
+        socket.SetSecurity(true, "");
+        socket.Open("127.0.0.1", server.Port());
+        QTest::qWait(50);
+        EXPECT_EQ(output.Text(),
+                  QStringLiteral("ivok: the network module cannot be loaded: ivok-net.so was not "
+                                 "found (looked for %1/ivok-net.so). TLS sessions cannot connect; "
+                                 "plain ones work as before.\n")
+                      .arg(empty.path())
+                      .toStdString());
+    }
+    EXPECT_EQ(errors, std::vector<TSocketError>{TSocketError::Connect});
+    EXPECT_EQ(server.Connections, 0) << "nothing went out in the clear instead";
+
+    socket.SetSecurity(false, "");
+    socket.Open("127.0.0.1", server.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connects == 1; }, 5000));
+    socket.Close();
+}
+
+TEST(ClientSocketModule, ATlsSessionConnectsThroughTheModulesLink) {
+    test::TScriptedServer server;
+    ASSERT_NE(server.Port(), 0);
+    TClientSocket socket;
+    socket.SetSecurity(true, "");
+    socket.Open("127.0.0.1", server.Port());
+    EXPECT_EQ(NetModuleProblem(), QString());
+    EXPECT_EQ(dynamic_cast<TPlainLink*>(&socket.Link()), nullptr)
+        << "a TLS session is not left on the plain link";
+    EXPECT_TRUE(server.WaitForClient(5000));
+    socket.Close();
 }
 
 struct TlsFaultCase {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The sound and speech module: this build's module loads and plays its part; one that cannot be
 // used is reported once, with its reason, and sounds ring the bell instead.
+#include "error_output.h"
 #include "media_loader.h"
 #include "module_loader.h"
 #include "qt_sound_output.h"
@@ -23,40 +24,6 @@ bool WriteBytes(const QString& path, const char* bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) >= 0;
 }
-
-// What the code under test writes to the error output while it lives.
-class TErrorOutput {
-public:
-    TErrorOutput() : File(std::tmpfile()), Saved(dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        dup2(fileno(File), STDERR_FILENO);
-    }
-    ~TErrorOutput() {
-        Restore();
-        std::fclose(File);
-    }
-    std::string Text() {
-        Restore();
-        std::string text;
-        std::rewind(File);
-        for (int c = std::fgetc(File); c != EOF; c = std::fgetc(File)) {
-            text += static_cast<char>(c);
-        }
-        return text;
-    }
-
-private:
-    void Restore() {
-        if (Saved >= 0) {
-            std::fflush(stderr);
-            dup2(Saved, STDERR_FILENO);
-            close(Saved);
-            Saved = -1;
-        }
-    }
-    std::FILE* File;
-    int Saved;
-};
 
 class MediaModuleTest : public testing::Test {
 protected:
@@ -128,7 +95,7 @@ TEST_F(MediaModuleTest, AModuleThatCannotBeUsedIsReportedOnceAndSoundsRingTheBel
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         UseModuleFolder(c.Folder);
-        TErrorOutput errors;
+        test::TErrorOutput errors;
         EXPECT_EQ(MediaModule(), nullptr);
         EXPECT_EQ(MediaModule(), nullptr);
         const QString problem = MediaModuleProblem();

@@ -73,10 +73,14 @@ application), 1.11 times the bare window  "IVOK 0.3.10"
     ("parse_idle_bench", """\
 bare Qt window, focused: VmRSS 24.3 MB (anonymous 2.3 MB), wake-ups 0.0/s (window thread), \
 0.1/s (all threads)
+Qt window with the client's kinds of controls, focused: VmRSS 30.2 MB (anonymous 3.0 MB), \
+wake-ups 4.3/s (window thread), 6.3/s (all threads)
 ivok logged in, focused: VmRSS 36.6 MB (anonymous 4.0 MB), wake-ups 3.1/s (window thread), \
 6.0/s (all threads)
 """, {"bare Qt window, focused": {"rss_mb": 24.3, "anon_mb": 2.3, "main_wakeups": 0.0,
                                   "all_wakeups": 0.1},
+      "Qt window with the client's kinds of controls, focused": {
+          "rss_mb": 30.2, "anon_mb": 3.0, "main_wakeups": 4.3, "all_wakeups": 6.3},
       "ivok logged in, focused": {"rss_mb": 36.6, "anon_mb": 4.0, "main_wakeups": 3.1,
                                   "all_wakeups": 6.0}}),
     # The aggregates of the repetitions are left out: only the runs count.

@@ -1,6 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Memory and wake-ups at idle on an X display: a bare Qt window, and the client logged in to
+# Memory and wake-ups at idle on an X display: a bare Qt window, optionally a plain Qt window
+# with the kinds of controls the client shows (controls_bare), and the client logged in to
 # qel-sim (no scripted users, no server timers), focused, unfocused, and unfocused with the
 # status bar hidden. Memory is VmRSS once the program has settled (mostly pages of the shared
 # libraries, which other Qt programs share) and of it the anonymous part, the process's own. A
@@ -9,13 +10,14 @@
 # for all threads.
 # Nothing is asserted.
 #
-#   DISPLAY=:77 idle_bench.sh ivok qel-sim startup_bare [seconds]
+#   DISPLAY=:77 idle_bench.sh ivok qel-sim startup_bare [seconds [controls_bare]]
 set -eu
 
 ivok=$1
 qelsim=$2
 bare=$3
 seconds=${4:-10}
+controls=${5:-}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -77,6 +79,18 @@ bare_window=$(window_of "$bare_pid" bare)
 sleep 2
 xdotool windowfocus --sync "$bare_window"
 measure "bare Qt window, focused" "$bare_pid"
+
+if [ -n "$controls" ]; then
+    "$controls" 2>/dev/null &
+    pids+=($!)
+    controls_pid=$!
+    controls_window=$(window_of "$controls_pid" controls)
+    sleep 2
+    xdotool windowfocus --sync "$controls_window"
+    measure "Qt window with the client's kinds of controls, focused" "$controls_pid"
+    # Gone before the client starts, so the client runs beside the bare window alone as before.
+    kill "$controls_pid"
+fi
 
 "$qelsim" --host 127.0.0.1 --port 0 --guest --bots 0 --deterministic > "$work/qel-sim.out" 2>&1 &
 pids+=($!)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up to the first shown window on a real X display: the client as users start it against
-// a fresh settings folder (a first start), and a bare Qt program showing one window, alternated
-// run by run. Each program is started with startup_probe preloaded, which reports the moment
-// its first window has been painted and ends it; the time runs from just before the process is
-// spawned. The order of the programs turns by one each round. Medians are printed; nothing is
-// asserted.
+// a fresh settings folder (a first start), a bare Qt program showing one window and a plain Qt
+// program showing the kinds of controls the client shows, alternated run by run. Each program is
+// started with startup_probe preloaded, which reports the moment its first window has been painted
+// and ends it; the time runs from just before the process is spawned. The order of the programs
+// turns by one each round. Medians are printed; nothing is asserted.
 //
 //   Xvfb :77 &  DISPLAY=:77 startup_bench [runs [settings-file|- [client...]]]
 //
@@ -152,7 +152,8 @@ double Median(std::vector<double> values) {
 
 struct TSeries {
     std::string Name;
-    std::string Program; // empty for the bare window
+    std::string Program;
+    bool Client = false; // the client, given a settings folder and waited for by its window
     std::vector<double> App;
     std::vector<double> Shown;
     std::string Title;
@@ -175,15 +176,16 @@ int main(int argc, char** argv) {
     }
 
     std::vector<TSeries> all;
-    all.push_back({"bare Qt window", "", {}, {}, {}});
+    all.push_back({"bare Qt window", STARTUP_BARE, false, {}, {}, {}});
+    all.push_back({"controls window", CONTROLS_BARE, false, {}, {}, {}});
     const std::string start = settings.empty() ? ", first start" : "";
     if (argc > 3) {
         // Other builds of the client, such as one from before a change, in the same run.
         for (int i = 3; i < argc; ++i) {
-            all.push_back({"client " + std::to_string(i - 2) + start, argv[i], {}, {}, {}});
+            all.push_back({"client " + std::to_string(i - 2) + start, argv[i], true, {}, {}, {}});
         }
     } else {
-        all.push_back({"ivok" + start, IVOK_PROGRAM, {}, {}, {}});
+        all.push_back({"ivok" + start, IVOK_PROGRAM, true, {}, {}, {}});
     }
     // One warm-up each so all start from a warm file cache, then alternated, each round
     // starting one further along: in a fixed order the program started right after another
@@ -196,16 +198,16 @@ int main(int argc, char** argv) {
             // on its first start.
             const std::filesystem::path home = root / std::to_string(i + 1) / std::to_string(s);
             std::filesystem::create_directories(home / "ivok");
-            if (!series.Program.empty() && !settings.empty()) {
+            if (series.Client && !settings.empty()) {
                 std::filesystem::copy_file(settings, home / "ivok" / "SETTINGS.OCF");
             }
             const std::vector<std::string> args =
-                series.Program.empty() ? std::vector<std::string>{STARTUP_BARE}
-                                       : std::vector<std::string>{series.Program, "--settings-dir",
-                                                                  (home / "ivok").string()};
+                series.Client ? std::vector<std::string>{series.Program, "--settings-dir",
+                                                         (home / "ivok").string()}
+                              : std::vector<std::string>{series.Program};
             // The client's main window, which the session picker may beat to the screen.
             const std::optional<TRun> run =
-                StartOnce(args, home, series.Program.empty() ? "" : "FormIVOKWindow");
+                StartOnce(args, home, series.Client ? "FormIVOKWindow" : "");
             if (!run) {
                 ++series.Failed; // told above; the medians are of the runs that showed it
                 continue;

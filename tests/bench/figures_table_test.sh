@@ -19,5 +19,6 @@ while read -r figures expected; do
 done <<CASES
 canned_figures.json expected_table.md
 canned_reference.json expected_reference.md
+canned_controls.json expected_controls.md
 CASES
 exit $status

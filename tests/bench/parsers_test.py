@@ -70,13 +70,39 @@ application), 1.11 times the bare window  "IVOK 0.3.10"
         "bare": {"app_ms": 686.0, "shown_ms": 745.6, "own_ms": 59.5, "failed": 0},
         "ivok": {"app_ms": 553.7, "shown_ms": 830.9, "own_ms": 277.2, "failed": 1, "starts": 4,
                  "shown": 2}}),
+    # With the window of the client's kinds of controls as a second reference: its series and a
+    # start of it that showed no window are not the client's.
+    ("parse_startup_bench", """\
+bare Qt window           run  1: application  589.9 ms, first window  643.6 ms
+/b/bench/main/controls_bare: no window shown (timed out, wait status 9; probe said: app 12)
+ivok, first start        run  1: application  559.9 ms, first window  831.2 ms
+controls window          run  2: application  600.0 ms, first window  690.0 ms
+/b/src/main/ivok: no window shown (ended, wait status 0; probe said: app 12)
+bare Qt window           run  2: application  782.1 ms, first window  847.5 ms
+
+medians of 2 runs (from spawn):
+  bare Qt window           application  686.0 ms, first window  745.6 ms ( 59.5 ms after the \
+application), 1.00 times the bare window  "bare"
+  controls window          application  600.0 ms, first window  690.0 ms ( 90.0 ms after the \
+application), 0.93 times the bare window  "controls"
+  ivok, first start        application  559.9 ms, first window  831.2 ms (271.3 ms after the \
+application), 1.11 times the bare window  "IVOK 0.3.10"
+""", {
+        "bare": {"app_ms": 686.0, "shown_ms": 745.6, "own_ms": 59.5, "failed": 0},
+        "controls": {"app_ms": 600.0, "shown_ms": 690.0, "own_ms": 90.0, "failed": 0},
+        "ivok": {"app_ms": 559.9, "shown_ms": 831.2, "own_ms": 271.3, "failed": 1, "starts": 3,
+                 "shown": 1}}),
     ("parse_idle_bench", """\
 bare Qt window, focused: VmRSS 24.3 MB (anonymous 2.3 MB), wake-ups 0.0/s (window thread), \
 0.1/s (all threads)
+Qt window with the client's kinds of controls, focused: VmRSS 30.2 MB (anonymous 3.0 MB), \
+wake-ups 4.3/s (window thread), 6.3/s (all threads)
 ivok logged in, focused: VmRSS 36.6 MB (anonymous 4.0 MB), wake-ups 3.1/s (window thread), \
 6.0/s (all threads)
 """, {"bare Qt window, focused": {"rss_mb": 24.3, "anon_mb": 2.3, "main_wakeups": 0.0,
                                   "all_wakeups": 0.1},
+      "Qt window with the client's kinds of controls, focused": {
+          "rss_mb": 30.2, "anon_mb": 3.0, "main_wakeups": 4.3, "all_wakeups": 6.3},
       "ivok logged in, focused": {"rss_mb": 36.6, "anon_mb": 4.0, "main_wakeups": 3.1,
                                   "all_wakeups": 6.0}}),
     # The aggregates of the repetitions are left out: only the runs count.

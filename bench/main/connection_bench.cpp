@@ -9,6 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen connection_bench [runs]
 #include "event_wait.h"
 #include "ivok.h"
+#include "module_loader.h"
 #include "qel_server.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ void Run(bool tls, int runs, const QSslCertificate& cert, const QSslKey& key,
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ivok::UseModuleFolder(QStringLiteral(IVOK_MODULE_DIR));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     QTemporaryDir certs;
     QProcess make;

@@ -208,42 +208,34 @@ void TPlainLink::ConnectAnswered() {
 }
 
 void TPlainLink::ReadSome() {
-    bool arrived = false;
-    bool ended = false;
-    int error = 0;
-    while (Available() < ReadBufferBytes) {
-        if (InBegin > 0 && InBegin == In.size()) {
-            In.clear();
-            InBegin = 0;
-        }
-        const std::size_t old = In.size();
-        const std::size_t room = ReadBufferBytes - Available();
-        In.resize(old + std::min<std::size_t>(room, 64 * 1024));
-        const ssize_t n = ::recv(Socket, In.data() + old, In.size() - old, 0);
-        In.resize(old + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        if (n > 0) {
-            arrived = true;
-            continue;
-        }
-        if (n == 0) {
-            ended = true;
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            error = errno;
-        }
-        break;
-    }
-    // Full: the rest waits in the system until the reader makes room.
-    if (ReadNotifier && Available() >= ReadBufferBytes) {
+    // One read a notification: the reader gets what came at once, in the pieces it came in, and
+    // the event loop turns between them (reading on to a full buffer first held the text back
+    // and made a burst slower on X11).
+    if (Available() >= ReadBufferBytes) {
         ReadNotifier->setEnabled(false);
-    }
-    if (arrived && !Tell(Events.ReadyRead)) {
         return;
     }
-    if (ended) {
+    if (InBegin > 0 && InBegin == In.size()) {
+        In.clear();
+        InBegin = 0;
+    }
+    const std::size_t old = In.size();
+    In.resize(old + std::min<std::size_t>(ReadBufferBytes - Available(), 64 * 1024));
+    ssize_t n = 0;
+    do {
+        n = ::recv(Socket, In.data() + old, In.size() - old, 0);
+    } while (n < 0 && errno == EINTR);
+    const int error = n < 0 ? errno : 0;
+    In.resize(old + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n > 0) {
+        // Full: the rest waits in the system until the reader has taken all of this.
+        if (Available() >= ReadBufferBytes) {
+            ReadNotifier->setEnabled(false);
+        }
+        Tell(Events.ReadyRead);
+    } else if (n == 0) {
         Fail(TLinkFailure::RemoteClosed);
-    } else if (error != 0) {
+    } else if (error != EAGAIN && error != EWOULDBLOCK) {
         Fail(LinkFailureOf(error));
     }
 }
@@ -259,7 +251,9 @@ std::size_t TPlainLink::Read(char* buffer, std::size_t capacity) {
         In.erase(In.begin(), In.begin() + static_cast<std::ptrdiff_t>(InBegin));
         InBegin = 0;
     }
-    if (ReadNotifier && !ReadNotifier->isEnabled() && Available() < ReadBufferBytes) {
+    // A full buffer is read from the system again once the reader has taken all of it: one
+    // large read then, not a small one after each of the reader's.
+    if (ReadNotifier && !ReadNotifier->isEnabled() && Available() == 0) {
         ReadNotifier->setEnabled(true);
     }
     return n;

@@ -72,24 +72,25 @@ mkdir -p "$work/home"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export QT_QPA_PLATFORM=xcb
 
-"$bare" 2>/dev/null &
-pids+=($!)
-bare_pid=$!
-bare_window=$(window_of "$bare_pid" bare)
-sleep 2
-xdotool windowfocus --sync "$bare_window"
-measure "bare Qt window, focused" "$bare_pid"
+# Starts a yardstick, focuses its window once it has settled and measures it; its pid and
+# window are left in reference_pid and reference_window.
+measure_reference() { # program title label
+    "$1" 2>/dev/null &
+    reference_pid=$!
+    pids+=("$reference_pid")
+    reference_window=$(window_of "$reference_pid" "$2")
+    sleep 2
+    xdotool windowfocus --sync "$reference_window"
+    measure "$3" "$reference_pid"
+}
+
+measure_reference "$bare" bare "bare Qt window, focused"
+bare_window=$reference_window
 
 if [ -n "$controls" ]; then
-    "$controls" 2>/dev/null &
-    pids+=($!)
-    controls_pid=$!
-    controls_window=$(window_of "$controls_pid" controls)
-    sleep 2
-    xdotool windowfocus --sync "$controls_window"
-    measure "Qt window with the client's kinds of controls, focused" "$controls_pid"
+    measure_reference "$controls" controls "Qt window with the client's kinds of controls, focused"
     # Gone before the client starts, so the client runs beside the bare window alone as before.
-    kill "$controls_pid"
+    kill "$reference_pid"
 fi
 
 "$qelsim" --host 127.0.0.1 --port 0 --guest --bots 0 --deterministic > "$work/qel-sim.out" 2>&1 &

@@ -3,17 +3,12 @@
 
 #include "module_loader.h"
 
-#include <cstdio>
-
 namespace ivok {
 namespace {
 
-void ReportProblem(const QString& /*problem*/) {
-    std::fprintf(stderr, "ivok: %s\n", NetModuleProblem().toLocal8Bit().constData());
-}
-
 TModuleLoader& Loader() {
-    static TModuleLoader loader("ivok-net.so", kNetModuleEntry, kNetModuleVersion, ReportProblem);
+    static TModuleLoader loader("ivok-net.so", kNetModuleEntry, kNetModuleVersion, "network module",
+                                "TLS sessions cannot connect; plain ones work as before.");
     return loader;
 }
 
@@ -24,12 +19,7 @@ const TNetModule* NetModule() {
 }
 
 QString NetModuleProblem() {
-    if (Loader().Problem().isEmpty()) {
-        return {};
-    }
-    return QStringLiteral("the network module cannot be loaded: %1. TLS sessions cannot "
-                          "connect; plain ones work as before.")
-        .arg(Loader().Problem());
+    return Loader().Problem();
 }
 
 } // namespace ivok

@@ -3,18 +3,13 @@
 
 #include "module_loader.h"
 
-#include <cstdio>
-
 namespace ivok {
 namespace {
 
-void ReportProblem(const QString& /*problem*/) {
-    std::fprintf(stderr, "ivok: %s\n", MediaModuleProblem().toLocal8Bit().constData());
-}
-
 TModuleLoader& Loader() {
-    static TModuleLoader loader("ivok-media.so", kMediaModuleEntry, kMediaModuleVersion,
-                                ReportProblem);
+    static TModuleLoader loader(
+        "ivok-media.so", kMediaModuleEntry, kMediaModuleVersion, "sound and speech module",
+        "Sounds ring the system bell instead; speech uses spd-say where it is installed.");
     return loader;
 }
 
@@ -25,12 +20,7 @@ const TMediaModule* MediaModule() {
 }
 
 QString MediaModuleProblem() {
-    if (Loader().Problem().isEmpty()) {
-        return {};
-    }
-    return QStringLiteral("the sound and speech module cannot be loaded: %1. Sounds ring the "
-                          "system bell instead; speech uses spd-say where it is installed.")
-        .arg(Loader().Problem());
+    return Loader().Problem();
 }
 
 } // namespace ivok

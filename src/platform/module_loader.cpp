@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <cstdio>
 
 namespace ivok {
 namespace {
@@ -31,8 +32,17 @@ QStringList Candidates(const QString& fileName) {
 
 } // namespace
 
-TModuleLoader::TModuleLoader(const char* fileName, const char* entry, int version, TReport report)
-    : FileName(fileName), Entry(entry), Version(version), Report(report) {}
+TModuleLoader::TModuleLoader(const char* fileName, const char* entry, int version, const char* name,
+                             const char* consequence)
+    : FileName(fileName), Entry(entry), Version(version), Name(name), Consequence(consequence) {}
+
+QString TModuleLoader::Problem() const {
+    if (Why.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("the %1 cannot be loaded: %2. %3")
+        .arg(QString::fromLatin1(Name), Why, QString::fromLatin1(Consequence));
+}
 
 const void* TModuleLoader::Table() {
     if (FolderGeneration != Folder().Generation) {
@@ -45,7 +55,7 @@ const void* TModuleLoader::Table() {
         Tried = true;
         Loaded = Load();
         if (Loaded == nullptr) {
-            Report(Why);
+            std::fprintf(stderr, "ivok: %s\n", Problem().toLocal8Bit().constData());
         }
     }
     return Loaded;

@@ -12,16 +12,18 @@ namespace ivok {
 
 class TModuleLoader {
 public:
-    using TReport = void (*)(const QString& problem);
     // `fileName` as built ("ivok-media.so"), the entry's name, the version this build expects;
-    // `report` is told once why the module cannot be used.
-    TModuleLoader(const char* fileName, const char* entry, int version, TReport report);
+    // `name` and `consequence` make the one line written to the error output when the module
+    // cannot be used: "the <name> cannot be loaded: <why>. <consequence>".
+    TModuleLoader(const char* fileName, const char* entry, int version, const char* name,
+                  const char* consequence);
 
     // The module's table, loaded by the first call; null when the module is missing or of
-    // another build.
+    // another build, and then Problem() is written to the error output, once.
     const void* Table();
-    // Why the module could not be used ("" when it was loaded or not yet asked for).
-    const QString& Problem() const { return Why; }
+    // Why the module could not be used, as the error output says it ("" when it was loaded or
+    // not yet asked for).
+    QString Problem() const;
 
 private:
     const void* Load();
@@ -29,7 +31,8 @@ private:
     const char* FileName;
     const char* Entry;
     int Version;
-    TReport Report;
+    const char* Name;
+    const char* Consequence;
     bool Tried = false;
     int FolderGeneration = 0;
     const void* Loaded = nullptr;

@@ -100,61 +100,61 @@ struct RawServer {
     }
 };
 
-TEST(PlainLink, AServerThatSpeaksAndClosesIsHeardToItsLastWordThenDisconnects) {
-    RawServer server;
-    LinkRig rig;
-    rig.Link.Connect(QStringLiteral("127.0.0.1"), static_cast<std::uint16_t>(server.Port));
-    server.Accept();
-    ASSERT_TRUE(rig.WaitFor("connected"));
-    EXPECT_TRUE(rig.Link.IsConnected());
+// A link and a server by hand; Connect joins them.
+class PlainLink : public testing::Test {
+protected:
+    bool Connect(const QString& host = QStringLiteral("127.0.0.1")) {
+        Rig.Link.Connect(host, static_cast<std::uint16_t>(Server.Port));
+        Server.Accept();
+        return Rig.WaitFor("connected");
+    }
+    RawServer Server;
+    LinkRig Rig;
+};
 
-    ASSERT_TRUE(test::SendAll(server.Client, "Welcome\r\nYou are kicked\r\n"));
-    close(server.Client);
-    server.Client = -1;
-    ASSERT_TRUE(rig.WaitFor("disconnected"));
-    EXPECT_EQ(rig.Events, (std::vector<std::string>{"host found", "connected", "ready read",
+TEST_F(PlainLink, AServerThatSpeaksAndClosesIsHeardToItsLastWordThenDisconnects) {
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(Rig.Link.IsConnected());
+
+    ASSERT_TRUE(test::SendAll(Server.Client, "Welcome\r\nYou are kicked\r\n"));
+    close(Server.Client);
+    Server.Client = -1;
+    ASSERT_TRUE(Rig.WaitFor("disconnected"));
+    EXPECT_EQ(Rig.Events, (std::vector<std::string>{"host found", "connected", "ready read",
                                                     "failed: remote closed", "disconnected"}));
-    EXPECT_FALSE(rig.Link.IsConnected());
+    EXPECT_FALSE(Rig.Link.IsConnected());
     // What came before the close is still there for the reader.
-    EXPECT_EQ(rig.ReadAll(), "Welcome\r\nYou are kicked\r\n");
+    EXPECT_EQ(Rig.ReadAll(), "Welcome\r\nYou are kicked\r\n");
 }
 
-TEST(PlainLink, AWriteLargerThanTheSystemTakesLeavesWholeAndInOrder) {
-    RawServer server;
-    LinkRig rig;
-    rig.Link.Connect(QStringLiteral("127.0.0.1"), static_cast<std::uint16_t>(server.Port));
-    server.Accept();
-    ASSERT_TRUE(rig.WaitFor("connected"));
+TEST_F(PlainLink, AWriteLargerThanTheSystemTakesLeavesWholeAndInOrder) {
+    ASSERT_TRUE(Connect());
     std::string big(32 * 1024 * 1024, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) {
         big[i] = static_cast<char>('a' + i % 23);
     }
     // Far more than the system's buffers hold while the server does not read.
-    rig.Link.Write(big);
-    rig.Link.Write("quit\r\n");
-    const std::string got = server.ReadFor(big.size() + 6);
+    Rig.Link.Write(big);
+    Rig.Link.Write("quit\r\n");
+    const std::string got = Server.ReadFor(big.size() + 6);
     EXPECT_EQ(got.size(), big.size() + 6);
     EXPECT_TRUE(got == big + "quit\r\n");
 }
 
-TEST(PlainLink, ADisconnectSendsWhatWasQueuedFirst) {
-    RawServer server;
-    LinkRig rig;
-    rig.Link.Connect(QStringLiteral("127.0.0.1"), static_cast<std::uint16_t>(server.Port));
-    server.Accept();
-    ASSERT_TRUE(rig.WaitFor("connected"));
-    rig.Link.Write(std::string(4 * 1024 * 1024, 'x') + "quit\r\n");
-    rig.Link.Disconnect();
-    const std::string got = server.ReadFor(4 * 1024 * 1024 + 6);
+TEST_F(PlainLink, ADisconnectSendsWhatWasQueuedFirst) {
+    ASSERT_TRUE(Connect());
+    Rig.Link.Write(std::string(4 * 1024 * 1024, 'x') + "quit\r\n");
+    Rig.Link.Disconnect();
+    const std::string got = Server.ReadFor(4 * 1024 * 1024 + 6);
     EXPECT_EQ(got.size(), 4U * 1024 * 1024 + 6);
     EXPECT_TRUE(got.ends_with("quit\r\n"));
-    ASSERT_TRUE(rig.WaitFor("disconnected"));
+    ASSERT_TRUE(Rig.WaitFor("disconnected"));
     char byte = 0;
     QTest::qWait(20);
-    EXPECT_EQ(recv(server.Client, &byte, 1, 0), 0) << "the client closed its side";
+    EXPECT_EQ(recv(Server.Client, &byte, 1, 0), 0) << "the client closed its side";
 }
 
-TEST(PlainLink, ConnectingFailsWithTheReasonAndNeverConnects) {
+TEST_F(PlainLink, ConnectingFailsWithTheReasonAndNeverConnects) {
     int freePort = 0;
     close(test::ListenOnLoopback(freePort)); // nobody listens there now
     const struct {
@@ -176,36 +176,28 @@ TEST(PlainLink, ConnectingFailsWithTheReasonAndNeverConnects) {
     }
 }
 
-TEST(PlainLink, ANameIsLookedUpAndEachOfItsAddressesTried) {
+TEST_F(PlainLink, ANameIsLookedUpAndEachOfItsAddressesTried) {
     // "localhost" has ::1 first on many systems; the server listens on 127.0.0.1 only.
-    RawServer server;
-    LinkRig rig;
-    rig.Link.Connect(QStringLiteral("localhost"), static_cast<std::uint16_t>(server.Port));
-    server.Accept();
-    ASSERT_TRUE(rig.WaitFor("connected"));
-    EXPECT_EQ(rig.Events, (std::vector<std::string>{"host found", "connected"}));
+    ASSERT_TRUE(Connect(QStringLiteral("localhost")));
+    EXPECT_EQ(Rig.Events, (std::vector<std::string>{"host found", "connected"}));
 }
 
-TEST(PlainLink, AnAbortedLinkSaysNothingMoreAndConnectsAgain) {
-    RawServer server;
-    LinkRig rig;
+TEST_F(PlainLink, AnAbortedLinkSaysNothingMoreAndConnectsAgain) {
     // Given up while the name is looked up, and while connected with text unread.
-    rig.Link.Connect(QStringLiteral("localhost"), static_cast<std::uint16_t>(server.Port));
-    rig.Link.Abort();
-    rig.Link.Connect(QStringLiteral("127.0.0.1"), static_cast<std::uint16_t>(server.Port));
-    server.Accept();
-    ASSERT_TRUE(rig.WaitFor("connected"));
-    ASSERT_TRUE(test::SendAll(server.Client, "text"));
-    ASSERT_TRUE(rig.WaitFor("ready read"));
-    rig.Link.Abort();
-    close(server.Client);
-    server.Client = -1;
+    Rig.Link.Connect(QStringLiteral("localhost"), static_cast<std::uint16_t>(Server.Port));
+    Rig.Link.Abort();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(test::SendAll(Server.Client, "text"));
+    ASSERT_TRUE(Rig.WaitFor("ready read"));
+    Rig.Link.Abort();
+    close(Server.Client);
+    Server.Client = -1;
     QTest::qWait(50);
-    EXPECT_EQ(rig.Events, (std::vector<std::string>{"host found", "connected", "ready read"}));
-    EXPECT_EQ(rig.Link.Available(), 0U);
+    EXPECT_EQ(Rig.Events, (std::vector<std::string>{"host found", "connected", "ready read"}));
+    EXPECT_EQ(Rig.Link.Available(), 0U);
 }
 
-TEST(PlainLink, ALinkGoneDuringItsLookupIsNeverToldTheAnswer) {
+TEST_F(PlainLink, ALinkGoneDuringItsLookupIsNeverToldTheAnswer) {
     // The answer comes from the lookup's thread after the link is gone (a sanitizer build sees
     // any touch of it).
     for (int i = 0; i < 20; ++i) {
@@ -216,7 +208,7 @@ TEST(PlainLink, ALinkGoneDuringItsLookupIsNeverToldTheAnswer) {
     SUCCEED();
 }
 
-TEST(PlainLink, EachSystemErrorMeansWhatItDoesToTheSession) {
+TEST_F(PlainLink, EachSystemErrorMeansWhatItDoesToTheSession) {
     const struct {
         int Error;
         TLinkFailure Failure;
